@@ -814,6 +814,8 @@ void RegistryHive::Set(std::string_view keyPath, std::string_view name, RegValue
   impl_->Record(std::move(change));
 }
 
+// Deleting a value this process does not see is no change of its own; the
+// value, if another process wrote it meanwhile, stays.
 void RegistryHive::Delete(std::string_view keyPath, std::string_view name) {
   std::string path = NormalizePath(Clean(keyPath, true));
   std::string cleanName = Clean(name, true);

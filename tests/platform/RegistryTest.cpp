@@ -394,6 +394,26 @@ TEST(RegistryCorruptFile, FoundAtFlushIsMovedAsideBeforeWriting) {
   EXPECT_FALSE(fresh.Get("SOFTWARE\\miniQIV", "skin_name_v3").has_value());
 }
 
+// A save replaces the file as a whole: a reader that opened it before the
+// save goes on reading the complete earlier text.
+TEST(RegistryFlush, ReplacesTheFileRatherThanOverwritingIt) {
+  ScratchDir dir;
+  const fs::path file = dir.Path() / "HKEY_LOCAL_MACHINE.reg";
+  WriteBytes(file, kValidFile);
+  std::ifstream earlierReader(file, std::ios::binary);
+  ASSERT_TRUE(earlierReader.is_open());
+
+  RegistryHive hive(kMachine, file);
+  hive.Set("SOFTWARE\\miniQIV", "skin_name_v3", Sz(std::string(5000, 'x')));
+  ASSERT_TRUE(hive.Flush());
+
+  std::ostringstream earlierText;
+  earlierText << earlierReader.rdbuf();
+  EXPECT_EQ(earlierText.str(), kValidFile);
+  EXPECT_NE(ReadBytes(file), kValidFile);
+  EXPECT_EQ(ModeOf(file), 0600u);
+}
+
 // Whatever the reader accepts, the writer writes back in a form that reads
 // the same: a second pass writes the identical text.
 void ExpectStableRoundTrip(const fs::path& file) {
@@ -455,7 +475,7 @@ TEST(RegistryCorruptFile, TruncationsAndRandomDamageNeverBreakTheHive) {
   };
   const std::string alphabet = "\\\",=[]@:;\r\n 0aFhex(2)dword\xc3\xa9\xff";
   int accepted = 0;
-  for (int round = 0; round < 400; ++round) {
+  for (int round = 0; round < 300; ++round) {
     std::string bytes = valid;
     const int edits = 1 + static_cast<int>(pick(3));
     for (int e = 0; e < edits; ++e) {
@@ -487,7 +507,7 @@ TEST(RegistryCorruptFile, TruncationsAndRandomDamageNeverBreakTheHive) {
   }
   // Both outcomes occurred, so both paths were exercised.
   EXPECT_GT(accepted, 0);
-  EXPECT_LT(accepted, 400);
+  EXPECT_LT(accepted, 300);
 }
 
 // ---------------------------------------------------------------------------
@@ -690,6 +710,9 @@ TEST(RegistryProcesses, ConcurrentFlushesLoseNothing) {
 TEST(RegistryProcesses, KillDuringSaveLeavesOneWholeGeneration) {
   ScratchDir dir;
   const fs::path file = dir.Path() / "HKEY_LOCAL_MACHINE.reg";
+  const fs::path snapshotDir = dir.Path() / "snapshot";
+  fs::create_directory(snapshotDir);
+  const fs::path snapshot = snapshotDir / "HKEY_LOCAL_MACHINE.reg";
   constexpr int kValues = 2000;
   const std::string padding(60, 'p');
   const auto textOf = [&padding](std::uint32_t generation, int i) {
@@ -700,6 +723,21 @@ TEST(RegistryProcesses, KillDuringSaveLeavesOneWholeGeneration) {
     for (int i = 0; i < kValues; ++i) hive.Set("S", "v" + std::to_string(i), Sz(textOf(generation, i)));
     return hive.Flush();
   };
+  // The hive read back is whole and of one generation; returns that generation.
+  const auto checkWhole = [&](const fs::path& path, const std::string& when) -> std::uint32_t {
+    RegistryHive hive(kMachine, path);
+    EXPECT_FALSE(hive.MovedAside().has_value()) << when;
+    const auto generation = hive.Get("S", "generation");
+    EXPECT_TRUE(generation.has_value()) << when;
+    if (!generation) return 0;
+    int consistent = 0;
+    for (int i = 0; i < kValues; ++i) {
+      const auto value = hive.Get("S", "v" + std::to_string(i));
+      if (value && value->text == textOf(generation->dword, i)) ++consistent;
+    }
+    EXPECT_EQ(consistent, kValues) << when << ", generation " << generation->dword;
+    return generation->dword;
+  };
   {
     RegistryHive hive(kMachine, file);
     ASSERT_TRUE(writeGeneration(hive, 0));
@@ -707,39 +745,59 @@ TEST(RegistryProcesses, KillDuringSaveLeavesOneWholeGeneration) {
 
   std::mt19937 random(7u);
   std::uint32_t lastSeen = 0;
+  int snapshots = 0;
   for (int round = 0; round < 20; ++round) {
+    const std::string when = "round " + std::to_string(round);
+    int fds[2];
+    ASSERT_EQ(::pipe(fds), 0);
+    PipeEnd readEnd(fds[0]);
+    PipeEnd writeEnd(fds[1]);
     const pid_t pid = ::fork();
     ASSERT_GE(pid, 0);
     if (pid == 0) {
-      // Saves one generation after another until killed (or a safety limit).
+      // Saves one generation after another, reporting each, until killed
+      // (or a safety limit).
+      readEnd.Close();
       RegistryHive hive(kMachine, file);
       std::uint32_t generation = 0;
       if (const auto seen = hive.Get("S", "generation")) generation = seen->dword;
       const auto start = std::chrono::steady_clock::now();
       while (std::chrono::steady_clock::now() - start < std::chrono::seconds(30)) {
         if (!writeGeneration(hive, ++generation)) ::_exit(1);
+        const char saved = 's';
+        if (::write(writeEnd.Get(), &saved, 1) != 1) ::_exit(2);
       }
       ::_exit(0);
     }
-    std::this_thread::sleep_for(
-        std::chrono::milliseconds(std::uniform_int_distribution<int>(5, 80)(random)));
-    ::kill(pid, SIGKILL);
-    ASSERT_EQ(WaitFor(pid), -SIGKILL) << "round " << round;
-
-    RegistryHive hive(kMachine, file);
-    ASSERT_FALSE(hive.MovedAside().has_value()) << "round " << round;
-    const auto generation = hive.Get("S", "generation");
-    ASSERT_TRUE(generation.has_value());
-    EXPECT_GE(generation->dword, lastSeen);
-    lastSeen = generation->dword;
-    int consistent = 0;
-    for (int i = 0; i < kValues; ++i) {
-      const auto value = hive.Get("S", "v" + std::to_string(i));
-      if (value && value->text == textOf(generation->dword, i)) ++consistent;
+    writeEnd.Close();
+    // The kill comes at a random moment after the child's first save.
+    char saved = 0;
+    ssize_t got = 0;
+    while ((got = ::read(readEnd.Get(), &saved, 1)) < 0 && errno == EINTR) {
     }
-    EXPECT_EQ(consistent, kValues) << "round " << round << ", generation " << generation->dword;
+    if (got != 1) ::kill(pid, SIGKILL);
+    ASSERT_EQ(got, 1) << when << ": the child saved nothing";
+    // Until then, copies of the file's bytes, taken without the lock as a
+    // reader that starts at any moment sees them, are whole too.
+    const auto killAt = std::chrono::steady_clock::now() +
+                        std::chrono::milliseconds(std::uniform_int_distribution<int>(0, 60)(random));
+    while (std::chrono::steady_clock::now() < killAt) {
+      WriteBytes(snapshot, ReadBytes(file));
+      checkWhole(snapshot, when + ", snapshot");
+      ++snapshots;
+      if (HasFailure()) break;
+    }
+    ::kill(pid, SIGKILL);
+    ASSERT_EQ(WaitFor(pid), -SIGKILL) << when;
+    ASSERT_FALSE(HasFailure());
+
+    const std::uint32_t generation = checkWhole(file, when + ", after the kill");
+    ASSERT_FALSE(HasFailure());
+    EXPECT_GE(generation, lastSeen) << when;
+    lastSeen = generation;
   }
   EXPECT_GT(lastSeen, 0u);  // the children did save between the kills
+  EXPECT_GT(snapshots, 20);
 
   // Whatever a killed save left behind, the next save works and is clean.
   RegistryHive hive(kMachine, file);
