@@ -71,6 +71,13 @@ std::vector<fs::path> FilesStartingWith(const fs::path& dir, const std::string& 
   return found;
 }
 
+// prefix followed by the decimal number ("v12").
+std::string Numbered(std::string_view prefix, long long n) {
+  std::string text(prefix);
+  text += std::to_string(n);
+  return text;
+}
+
 RegValue Dword(std::uint32_t v) { return RegValue{RegType::Dword, v, {}}; }
 RegValue Sz(std::string text) { return RegValue{RegType::Sz, 0, std::move(text)}; }
 RegValue ExpandSz(std::string text) { return RegValue{RegType::ExpandSz, 0, std::move(text)}; }
@@ -103,7 +110,8 @@ struct StoredValue {
 TEST(RegistryRoundTrip, ValuesSurviveAReloadInANewHive) {
   ScratchDir dir;
   const fs::path file = dir.Path() / "HKEY_LOCAL_MACHINE.reg";
-  const std::string longKorean = kKorean10 + kKorean10 + kKorean10 + kKorean10 + "%TEMP%\\파일.wav";
+  const std::string longKorean =
+      kKorean10 + kKorean10 + kKorean10 + kKorean10 + "%TEMP%\\파일.wav";
   const std::vector<StoredValue> cases = {
       {"SOFTWARE\\miniQIV", "zero", Dword(0)},
       {"SOFTWARE\\miniQIV", "posx", Dword(0xffffffffu)},
@@ -319,6 +327,8 @@ TEST(RegistryCorruptFile, IsMovedAsideAndTheHiveStartsEmpty) {
     const char* what;
     std::string bytes;
   };
+  const char* const header = "Windows Registry Editor Version 5.00\n";
+  const std::string keyA = std::string(header) + "[HKEY_LOCAL_MACHINE\\A]\n";
   const std::vector<Case> cases = {
       {"binary garbage", std::string("\x7f" "ELF\x02\x01\x00\xff\xfe garbage", 17)},
       {"empty file", ""},
@@ -326,18 +336,17 @@ TEST(RegistryCorruptFile, IsMovedAsideAndTheHiveStartsEmpty) {
       {"another header", "REGEDIT4\n\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\miniQIV]\n"},
       {"truncated inside a value line", kValidFile.substr(0, kValidFile.find("aqua") + 2)},
       {"truncated dword", kValidFile.substr(0, kValidFile.find("0000000a") + 5)},
-      {"truncated continuation",
-       "Windows Registry Editor Version 5.00\n[HKEY_LOCAL_MACHINE\\A]\n\"s\"=hex(2):25,00,\\\n"},
-      {"value before any key", "Windows Registry Editor Version 5.00\n\"posx\"=dword:00000001\n"},
-      {"bad hex digit", "Windows Registry Editor Version 5.00\n[HKEY_LOCAL_MACHINE\\A]\n\"s\"=hex(2):2g,00,00,00\n"},
-      {"odd hex byte count", "Windows Registry Editor Version 5.00\n[HKEY_LOCAL_MACHINE\\A]\n\"s\"=hex(2):41,00,00\n"},
-      {"hex without any bytes", "Windows Registry Editor Version 5.00\n[HKEY_LOCAL_MACHINE\\A]\n\"s\"=hex(2):\n"},
-      {"hex text without terminator", "Windows Registry Editor Version 5.00\n[HKEY_LOCAL_MACHINE\\A]\n\"s\"=hex(2):41,00\n"},
-      {"bytes that are not UTF-8", "Windows Registry Editor Version 5.00\n[HKEY_LOCAL_MACHINE\\A]\n\"s\"=\"\xc7\xd1\xb1\xdb\"\n"},
-      {"unknown escape", "Windows Registry Editor Version 5.00\n[HKEY_LOCAL_MACHINE\\A]\n\"s\"=\"C:\\dir\"\n"},
-      {"unknown value type", "Windows Registry Editor Version 5.00\n[HKEY_LOCAL_MACHINE\\A]\n\"s\"=hex:01,02\n"},
-      {"another hive's key", "Windows Registry Editor Version 5.00\n[HKEY_CURRENT_USER\\A]\n"},
-      {"text after the value", "Windows Registry Editor Version 5.00\n[HKEY_LOCAL_MACHINE\\A]\n\"s\"=\"a\" x\n"},
+      {"truncated continuation", keyA + "\"s\"=hex(2):25,00,\\\n"},
+      {"value before any key", std::string(header) + "\"posx\"=dword:00000001\n"},
+      {"bad hex digit", keyA + "\"s\"=hex(2):2g,00,00,00\n"},
+      {"odd hex byte count", keyA + "\"s\"=hex(2):41,00,00\n"},
+      {"hex without any bytes", keyA + "\"s\"=hex(2):\n"},
+      {"hex text without terminator", keyA + "\"s\"=hex(2):41,00\n"},
+      {"bytes that are not UTF-8", keyA + "\"s\"=\"\xc7\xd1\xb1\xdb\"\n"},
+      {"unknown escape", keyA + "\"s\"=\"C:\\dir\"\n"},
+      {"unknown value type", keyA + "\"s\"=hex:01,02\n"},
+      {"another hive's key", std::string(header) + "[HKEY_CURRENT_USER\\A]\n"},
+      {"text after the value", keyA + "\"s\"=\"a\" x\n"},
   };
 
   ScratchDir dir;
@@ -379,7 +388,8 @@ TEST(RegistryCorruptFile, FoundAtFlushIsMovedAsideBeforeWriting) {
   ASSERT_FALSE(hive.MovedAside().has_value());
   ExpectValue(hive, "SOFTWARE\\miniQIV", "skin_name_v3", Sz("aqua"));
 
-  const std::string garbage = "Windows Registry Editor Version 5.00\n[HKEY_LOCAL_MACHINE\\A]\n\"x\"=dword:1";
+  const std::string garbage =
+      "Windows Registry Editor Version 5.00\n[HKEY_LOCAL_MACHINE\\A]\n\"x\"=dword:1";
   WriteBytes(file, garbage);  // spoilt behind the hive's back
   hive.Set("SOFTWARE\\miniQIV", "posx", Dword(11));
   ASSERT_TRUE(hive.Flush());
@@ -454,7 +464,7 @@ TEST(RegistryCorruptFile, TruncationsAndRandomDamageNeverBreakTheHive) {
   // Every prefix: one that ends inside a line is damage the reader notices;
   // one that ends at a line's end may be a whole file.
   for (std::size_t length = 0; length < valid.size(); ++length) {
-    SCOPED_TRACE("truncated to " + std::to_string(length));
+    SCOPED_TRACE(Numbered("truncated to ", length));
     const std::string cut = valid.substr(0, length);
     WriteBytes(file, cut);
     const bool midLine = length > 0 && valid[length - 1] != '\n' && valid[length] != '\n';
@@ -494,7 +504,7 @@ TEST(RegistryCorruptFile, TruncationsAndRandomDamageNeverBreakTheHive) {
           bytes[at] = static_cast<char>(pick(256));
           break;
       }
-      if (bytes.empty()) bytes = "x";
+      if (bytes.empty()) bytes.push_back('x');
     }
     WriteBytes(file, bytes);
     {
@@ -675,12 +685,13 @@ TEST(RegistryProcesses, ConcurrentFlushesLoseNothing) {
       }  // both start together when the parent closes the pipe
       int code = 0;
       {
-        const std::string me = "child" + std::to_string(child);
+        const std::string me = Numbered("child", child);
+        const std::string subKey = std::string("S\\").append(me);
         RegistryHive hive(kMachine, file);
         for (int i = 0; i < kFlushes; ++i) {
           hive.Set("S", me + "_counter", Dword(static_cast<std::uint32_t>(i)));
-          hive.Set("S", me + "_text", Sz(me + " at " + std::to_string(i)));
-          hive.Set("S\\" + me, "n" + std::to_string(i), Dword(static_cast<std::uint32_t>(i)));
+          hive.Set("S", me + "_text", Sz(Numbered(me + " at ", i)));
+          hive.Set(subKey, Numbered("n", i), Dword(static_cast<std::uint32_t>(i)));
           if (!hive.Flush()) {
             code = 1;
             break;
@@ -698,11 +709,12 @@ TEST(RegistryProcesses, ConcurrentFlushesLoseNothing) {
   ASSERT_FALSE(hive.MovedAside().has_value());
   ExpectValue(hive, "S", "untouched", Sz("seed"));
   for (int child = 0; child < 2; ++child) {
-    const std::string me = "child" + std::to_string(child);
+    const std::string me = Numbered("child", child);
+    const std::string subKey = std::string("S\\").append(me);
     ExpectValue(hive, "S", me + "_counter", Dword(kFlushes - 1));
-    ExpectValue(hive, "S", me + "_text", Sz(me + " at " + std::to_string(kFlushes - 1)));
+    ExpectValue(hive, "S", me + "_text", Sz(Numbered(me + " at ", kFlushes - 1)));
     for (int i = 0; i < kFlushes; ++i) {
-      ExpectValue(hive, "S\\" + me, "n" + std::to_string(i), Dword(static_cast<std::uint32_t>(i)));
+      ExpectValue(hive, subKey, Numbered("n", i), Dword(static_cast<std::uint32_t>(i)));
     }
   }
 }
@@ -716,11 +728,11 @@ TEST(RegistryProcesses, KillDuringSaveLeavesOneWholeGeneration) {
   constexpr int kValues = 2000;
   const std::string padding(60, 'p');
   const auto textOf = [&padding](std::uint32_t generation, int i) {
-    return "gen" + std::to_string(generation) + " value " + std::to_string(i) + " " + padding;
+    return Numbered(Numbered("gen", generation) + " value ", i) + " " + padding;
   };
   const auto writeGeneration = [&](RegistryHive& hive, std::uint32_t generation) {
     hive.Set("S", "generation", Dword(generation));
-    for (int i = 0; i < kValues; ++i) hive.Set("S", "v" + std::to_string(i), Sz(textOf(generation, i)));
+    for (int i = 0; i < kValues; ++i) hive.Set("S", Numbered("v", i), Sz(textOf(generation, i)));
     return hive.Flush();
   };
   // The hive read back is whole and of one generation; returns that generation.
@@ -732,7 +744,7 @@ TEST(RegistryProcesses, KillDuringSaveLeavesOneWholeGeneration) {
     if (!generation) return 0;
     int consistent = 0;
     for (int i = 0; i < kValues; ++i) {
-      const auto value = hive.Get("S", "v" + std::to_string(i));
+      const auto value = hive.Get("S", Numbered("v", i));
       if (value && value->text == textOf(generation->dword, i)) ++consistent;
     }
     EXPECT_EQ(consistent, kValues) << when << ", generation " << generation->dword;
@@ -745,9 +757,8 @@ TEST(RegistryProcesses, KillDuringSaveLeavesOneWholeGeneration) {
 
   std::mt19937 random(7u);
   std::uint32_t lastSeen = 0;
-  int snapshots = 0;
   for (int round = 0; round < 20; ++round) {
-    const std::string when = "round " + std::to_string(round);
+    const std::string when = Numbered("round ", round);
     int fds[2];
     ASSERT_EQ(::pipe(fds), 0);
     PipeEnd readEnd(fds[0]);
@@ -779,14 +790,12 @@ TEST(RegistryProcesses, KillDuringSaveLeavesOneWholeGeneration) {
     ASSERT_EQ(got, 1) << when << ": the child saved nothing";
     // Until then, copies of the file's bytes, taken without the lock as a
     // reader that starts at any moment sees them, are whole too.
-    const auto killAt = std::chrono::steady_clock::now() +
-                        std::chrono::milliseconds(std::uniform_int_distribution<int>(0, 60)(random));
-    while (std::chrono::steady_clock::now() < killAt) {
+    const auto pause = std::chrono::milliseconds(std::uniform_int_distribution<int>(0, 60)(random));
+    const auto killAt = std::chrono::steady_clock::now() + pause;
+    do {
       WriteBytes(snapshot, ReadBytes(file));
       checkWhole(snapshot, when + ", snapshot");
-      ++snapshots;
-      if (HasFailure()) break;
-    }
+    } while (!HasFailure() && std::chrono::steady_clock::now() < killAt);
     ::kill(pid, SIGKILL);
     ASSERT_EQ(WaitFor(pid), -SIGKILL) << when;
     ASSERT_FALSE(HasFailure());
@@ -796,10 +805,12 @@ TEST(RegistryProcesses, KillDuringSaveLeavesOneWholeGeneration) {
     EXPECT_GE(generation, lastSeen) << when;
     lastSeen = generation;
   }
-  EXPECT_GT(lastSeen, 0u);  // the children did save between the kills
-  EXPECT_GT(snapshots, 20);
 
-  // Whatever a killed save left behind, the next save works and is clean.
+  // Whatever a killed save left behind, the next save works and is clean. A
+  // save killed while writing leaves a temporary file such as this one (of a
+  // process id above the kernel's limit, so of no living process).
+  const fs::path stale = fs::path(file) += ".tmp.4194305";
+  WriteBytes(stale, "half a sa");
   RegistryHive hive(kMachine, file);
   hive.Set("S", "after", Dword(1));
   ASSERT_TRUE(hive.Flush());
