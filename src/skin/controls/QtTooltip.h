@@ -1,0 +1,36 @@
+// A control's tooltip on Qt: shown kTooltipDelayMs after the last relayed
+// move, hidden on a press and when the pointer leaves.
+#pragma once
+
+#include "skin/controls/ControlPorts.h"
+
+#include <QObject>
+#include <QPoint>
+#include <QPointer>
+#include <QString>
+#include <QTimer>
+#include <QWidget>
+
+namespace brio::skin {
+
+class QtTooltip final : public QObject, public Tooltip {
+  Q_OBJECT
+ public:
+  // Points are relayed in the control's device pixels.
+  explicit QtTooltip(QWidget* control);
+
+  void SetText(const std::string& utf8) override;
+  void Relay(int x, int y) override;
+  void Hide() override;
+  QString Text() const { return text_; }
+
+ private:
+  void Show();
+
+  QPointer<QWidget> control_;
+  QString text_;
+  QPoint at_;
+  QTimer delay_;
+};
+
+}  // namespace brio::skin
