@@ -58,7 +58,7 @@ class PendingSubsystems final : public UpdatePort,
   bool IsPlaying() const override { return false; }
   void MarkChannelSelected(int) override {}
   void UpdatePiraButtons(int) override {}
-  void NextTickerText() override {}
+  void NextTickerText(std::intptr_t, std::intptr_t) override {}
   void SetMuted(bool) override {}
   void ApplyVolume(int) override {}
   void Silence() override {}

@@ -49,7 +49,7 @@ void MainWindowLogic::HandleMessage(int message, std::intptr_t wParam, std::intp
       ports_.window.TrayMenu(lParam);
       break;
     case kMsgTickerPassDone:
-      ports_.playback.NextTickerText();
+      ports_.playback.NextTickerText(wParam, lParam);
       break;
     case kMsgSendComposed:
       ports_.window.SendComposedMessage();
@@ -60,9 +60,11 @@ void MainWindowLogic::HandleMessage(int message, std::intptr_t wParam, std::intp
     case kMsgSeek: {
       if (wParam <= 0) break;
       const auto position = static_cast<int>(lParam);
-      const double percent = static_cast<double>(lParam * 100 / wParam);
+      const std::intptr_t percent = lParam * 100 / wParam;
       ports_.window.SetSeekSliders(position);
-      ports_.playback.SeekVod(percent * state_.vodDurationSeconds / 100.0);
+      // Whole seconds of the duration, in integers: 50 % of 61.9 s is 30 s.
+      const auto duration = static_cast<std::intptr_t>(state_.vodDurationSeconds);
+      ports_.playback.SeekVod(static_cast<double>(percent * duration / 100));
       break;
     }
     case kMsgActivate:

@@ -36,7 +36,8 @@ class PlaybackPort {
   virtual bool IsPlaying() const = 0;
   virtual void MarkChannelSelected(int channel) = 0;
   virtual void UpdatePiraButtons(int piraProgramme) = 0;
-  virtual void NextTickerText() = 0;
+  // The ticker finished a pass (both parameters non-zero: show the current item again).
+  virtual void NextTickerText(std::intptr_t wParam, std::intptr_t lParam) = 0;
   virtual void SetMuted(bool muted) = 0;
   // Volume 0..100 on every player slot and the Pira view's player.
   virtual void ApplyVolume(int volume) = 0;

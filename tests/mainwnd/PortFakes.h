@@ -62,7 +62,9 @@ class FakePlayback final : public PlaybackPort {
   bool IsPlaying() const override { return playing; }
   void MarkChannelSelected(int channel) override { log_.Add("MarkChannelSelected " + std::to_string(channel)); }
   void UpdatePiraButtons(int pira) override { log_.Add("UpdatePiraButtons " + std::to_string(pira)); }
-  void NextTickerText() override { log_.Add("NextTickerText"); }
+  void NextTickerText(std::intptr_t w, std::intptr_t l) override {
+    log_.Add("NextTickerText" + (w || l ? " " + std::to_string(w) + " " + std::to_string(l) : std::string()));
+  }
   void SetMuted(bool muted) override { log_.Add("SetMuted " + std::to_string(muted)); }
   void ApplyVolume(int volume) override { log_.Add("ApplyVolume " + std::to_string(volume)); }
   void Silence() override { log_.Add("Silence"); }
