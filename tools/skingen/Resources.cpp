@@ -106,7 +106,7 @@ void Page(QImage& img, const QRect& r) {
 }
 
 // Check box (square) or radio (round) with a label of one or more lines.
-QImage Choice(const QImage& bg, const QRect& r, const QString& label, bool on, bool radio) {
+QImage Choice(const QImage& bg, const QRect& r, const QString& label, bool on, bool radio, int px = 12) {
   QImage img = Crop(bg, r);
   QPainter p(&img);
   Hints(p);
@@ -139,7 +139,7 @@ QImage Choice(const QImage& bg, const QRect& r, const QString& label, bool on, b
       p.drawPolyline(tick);
     }
   }
-  p.setFont(UiFont(12, on));
+  p.setFont(UiFont(px, on));
   p.setPen(on ? kInk : QColor(0x3c, 0x50, 0x66));
   const QStringList lines = label.split(u'\n');
   qreal y = radio ? 1.0 : (r.height() - 16.0 * lines.size()) / 2.0;
@@ -256,14 +256,14 @@ QImage Login(Out& out, const Lang& l) {
     const char* ko;
     const char* en;
   };
-  const Box boxes[] = {{"remember", QRect(20, 136, 90, 18), "ID 기억", "Remember ID"},
-                       {"auto", QRect(112, 136, 94, 18), "자동 로그인", "Auto login"},
-                       {"secure", QRect(208, 136, 94, 18), "보안접속", "Secure login"}};
+  const Box boxes[] = {{"remember", QRect(18, 136, 104, 18), "ID 기억", "Remember ID"},
+                       {"auto", QRect(124, 136, 86, 18), "자동 로그인", "Auto login"},
+                       {"secure", QRect(212, 136, 94, 18), "보안접속", "Secure login"}};
   int i = 0;
   for (const Box& b : boxes) {
     const QString label = l.T(b.ko, b.en);
-    const QImage off = Choice(bg, b.r, label, false, false);
-    const QImage on = Choice(bg, b.r, label, true, false);
+    const QImage off = Choice(bg, b.r, label, false, false, 11);
+    const QImage on = Choice(bg, b.r, label, true, false, 11);
     out.Bmp(pre + QString::fromLatin1(b.name) + QStringLiteral("_off.bmp"), off);
     out.Bmp(pre + QString::fromLatin1(b.name) + QStringLiteral("_on.bmp"), on);
     pv.drawImage(b.r.topLeft(), i++ == 0 ? on : off);

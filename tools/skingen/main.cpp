@@ -110,6 +110,16 @@ int Run(int argc, char** argv) {
     std::vector<Tile> tiles;
     for (const auto& [caption, img] : res) tiles.push_back({caption, img});
     Sheet(QStringLiteral("program pictures"), tiles, 1500, 1).save(sheets + QStringLiteral("/res.png"));
+    std::vector<Tile> login;
+    for (const auto& [caption, img] : res) {
+      if (caption.startsWith(QStringLiteral("login"))) login.push_back({caption, img});
+    }
+    Sheet(QStringLiteral("login at 2x"), login, 1400, 2).save(sheets + QStringLiteral("/login.png"));
+    Sheet(QStringLiteral("tray icons at 4x"),
+          {{QStringLiteral("normal"), QImage(dist + QStringLiteral("/res/tray_normal.png"))},
+           {QStringLiteral("blinking"), QImage(dist + QStringLiteral("/res/tray_blink.png"))}},
+          400, 4)
+        .save(sheets + QStringLiteral("/tray.png"));
     Sheet(QStringLiteral("res bitmaps"), AllBitmaps(dist + QStringLiteral("/res")), 1500, 1)
         .save(sheets + QStringLiteral("/res_bitmaps.png"));
   }
