@@ -158,6 +158,21 @@ void Broadcaster::Install(httplib::Server& server) {
   };
   server.Get(".*", handler);
   server.Post(".*", handler);
+  // The HTTP library refuses a request whose query holds a second "?" (400
+  // before the headers are read), yet the player's addresses carry whole
+  // addresses unencoded in their queries (the message list's linkUrl, the
+  // member pages' move). Such a request is answered here from its request
+  // line alone, and the connection closed since its headers were not read.
+  server.set_error_handler(httplib::Server::HandlerWithResponse([this](const httplib::Request& request,
+                                                                        httplib::Response& response) {
+    const auto mark = request.target.find('?');
+    if (response.status != 400 || request.method != "GET" || mark == std::string::npos ||
+        request.target.find('?', mark + 1) == std::string::npos)
+      return httplib::Server::HandlerResponse::Unhandled;
+    Handle(request, response);
+    response.set_header("Connection", "close");
+    return httplib::Server::HandlerResponse::Handled;
+  }));
   server.set_payload_max_length(64 * 1024);
   server.set_keep_alive_timeout(2);
   server.set_read_timeout(5, 0);
