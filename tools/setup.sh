@@ -31,9 +31,52 @@ if [ "$mode" = test ]; then
   exec ctest --output-on-failure --timeout 600 -j "$(nproc)"
 fi
 
-# run
+# run: the demo broadcaster stands in for the broadcaster's servers, unless
+# BRIO_CONTENT_SERVER already points the player at other ones.
+demo_out="$(mktemp)"
+demo_pid=""
+stop_demo() {
+  if [ -n "$demo_pid" ]; then
+    kill "$demo_pid" 2>/dev/null || true
+    wait "$demo_pid" 2>/dev/null || true
+  fi
+  rm -f "$demo_out"
+}
+trap stop_demo EXIT
+
+# Starts it with the given ports; true once it has printed its assignments.
+start_demo() {
+  build/dist/demo-broadcaster "$@" >"$demo_out" &
+  demo_pid=$!
+  for _ in $(seq 100); do
+    grep -q '^$' "$demo_out" && return 0
+    if ! kill -0 "$demo_pid" 2>/dev/null; then
+      wait "$demo_pid" 2>/dev/null || true
+      demo_pid=""
+      return 1
+    fi
+    sleep 0.1
+  done
+  return 1
+}
+
+if [ -z "${BRIO_CONTENT_SERVER:-}" ]; then
+  if ! start_demo --port 8080 --tls-port 8443; then
+    echo "Ports 8080/8443 are taken: starting the demo broadcaster on free ports." >&2
+    start_demo --port 0 --tls-port 0 || { echo "The demo broadcaster did not start." >&2; exit 1; }
+  fi
+  while IFS= read -r line; do
+    [ -n "$line" ] || break
+    export "${line?}"
+  done <"$demo_out"
+  echo "Demo broadcaster on ${BRIO_CONTENT_SERVER}; log in as listener / brio1234." >&2
+fi
+
+status=0
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
   echo "No display found: starting the player on a virtual X display (Xvfb)." >&2
-  exec xvfb-run -a -s "-screen 0 1280x800x24 -noreset" build/dist/brio_v3
+  xvfb-run -a -s "-screen 0 1280x800x24 -noreset" build/dist/brio_v3 || status=$?
+else
+  build/dist/brio_v3 || status=$?
 fi
-exec build/dist/brio_v3
+exit "$status"
