@@ -2,14 +2,29 @@
 
 #include "mainwnd/MainWindowLogic.h"
 #include "mainwnd/ProgressWindow.h"
+#include "skin/Compositor.h"
+#include "skin/Region.h"
+#include "skin/SkinControlIds.h"
+#include "skin/controls/SkinButton.h"
+#include "skin/controls/SkinSlider.h"
+#include "skin/controls/TextLines.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QEventLoop>
+#include <QGuiApplication>
 #include <QPainter>
+#include <QScreen>
 #include <QTimer>
 
+#include <span>
+
 namespace brio {
+namespace {
+
+QColor ToColor(const SkinColour& c) { return QColor(c.r, c.g, c.b); }
+
+}  // namespace
 
 CMiniQIVDlg::CMiniQIVDlg(QWidget* parent) : QWidget(parent, Qt::Window | Qt::FramelessWindowHint) {
   setWindowTitle(QString::fromUtf8(kMainWindowTitle));
@@ -30,7 +45,14 @@ void CMiniQIVDlg::paintEvent(QPaintEvent*) {
   if (!logic_ || !logic_->State().versionOk) return;
   QPainter painter(this);
   if (!background_.isNull()) {
-    painter.drawPixmap(0, 0, background_);
+    // Skin pixels at the whole-number scale, without smoothing.
+    painter.drawPixmap(QRect(QPoint(0, 0), background_.size() * scale_), background_);
+    return;
+  }
+  // A skinned layout without a background picture (a small background that
+  // is missing) stays an empty panel.
+  if (!normalBackground_.isNull()) {
+    painter.fillRect(rect(), QColor(0x1d, 0x2a, 0x3f));
     return;
   }
   painter.fillRect(rect(), QColor(0x1d, 0x2a, 0x3f));
@@ -109,9 +131,11 @@ void CMiniQIVDlg::ShowProgress(int percent, const std::string& text) {
 void CMiniQIVDlg::PrepareMenus() {}
 void CMiniQIVDlg::SetIcons() {}
 TrayResult CMiniQIVDlg::CreateTrayIcon() { return TrayResult::Unavailable; }
-// Translucency needs a compositing manager; until the shaping code detects
-// one, the window is treated as having none.
-bool CMiniQIVDlg::LayeredWindows() { return false; }
+// Translucency needs a compositing manager (looked for on X11).
+bool CMiniQIVDlg::LayeredWindows() {
+  layered_ = CompositingManagerRunning();
+  return layered_;
+}
 void CMiniQIVDlg::ApplyLayeredOpacity(std::uint8_t opacity) { setWindowOpacity(opacity / 255.0); }
 void CMiniQIVDlg::InitialiseSliders(int) {}
 
@@ -132,5 +156,222 @@ void CMiniQIVDlg::Pause(int milliseconds) {
 }
 
 void CMiniQIVDlg::EndWithoutSaving(int exitCode) { Quit(exitCode); }
+
+}  // namespace brio
+
+namespace brio {
+
+// --- Skin ---
+
+void CMiniQIVDlg::SetSkinScale(int scale) {
+  scale_ = scale < 1 ? 1 : scale;
+  for (auto& [id, widget] : controls_) {
+    if (auto* b = qobject_cast<skin::SkinButton*>(widget.get())) b->SetScale(scale_);
+    if (auto* s = qobject_cast<skin::SkinSlider*>(widget.get())) s->SetScale(scale_);
+    if (auto* l = qobject_cast<skin::SkinLevelBar*>(widget.get())) l->SetScale(scale_);
+    if (auto* t = qobject_cast<skin::TextLineWidget*>(widget.get())) t->SetScale(scale_);
+  }
+}
+
+QWidget* CMiniQIVDlg::SkinControl(int id) const {
+  const auto it = controls_.find(id);
+  return it == controls_.end() ? nullptr : it->second.get();
+}
+
+void CMiniQIVDlg::CreateSkinControls() {
+  if (!controls_.empty()) return;
+  using namespace skinid;
+  skin::OwnerMessages& owner = *this;
+  auto button = [&](int id) { controls_[id] = std::make_unique<skin::SkinButton>(id, owner, nullptr, this); };
+  auto slider = [&](int id, const char* caption) {
+    controls_[id] = std::make_unique<skin::SkinSlider>(caption, owner, nullptr, this);
+  };
+  auto levelBar = [&](int id) { controls_[id] = std::make_unique<skin::SkinLevelBar>(owner, nullptr, this); };
+  for (int id : kChannels) button(id);
+  for (int id : {kSingleChannel, kNextChannel, kPrevChannel, kMinimize, kClose, kShowList, kPlay, kStop, kMute, kPira,
+                 kGlobal, kMessage, kContents, kSearch, kLogo, kSmallChannel, kSmallNext, kSmallPrev, kSmallPlay,
+                 kSmallStop, kSmallMute, kMaximize, kSmallClose, kSmallPira, kSmallLogo})
+    button(id);
+  slider(kVolume, "slider");
+  slider(kSmallVolume, "sliders");
+  slider(kSeek, "Seek slider");
+  slider(kSmallSeek, "Seek sliders");
+  slider(kAlphaSlider, "alpha_slider");
+  slider(kSmallAlphaSlider, "alpha_sliders");
+  levelBar(kAlphaBar);
+  levelBar(kSmallAlphaBar);
+  controls_[kScroll] = std::make_unique<skin::TickerLine>(owner, this);
+  for (int id : kTitles) controls_[id] = std::make_unique<skin::TitleLine>(this);
+  controls_[kDate] = std::make_unique<skin::TitleLine>(this);
+  for (auto& [id, widget] : controls_) widget->hide();
+  SetSkinScale(scale_);
+}
+
+QRect CMiniQIVDlg::WorkArea() const {
+  const QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen();
+  if (!s) return QRect(0, 0, 1024, 768);
+  const QRect area = s->availableGeometry();
+  return QRect(area.topLeft() / scale_, area.size() / scale_);
+}
+
+void CMiniQIVDlg::SetBackgrounds(const QImage& normal, const QImage& small) {
+  normalBackground_ = QPixmap::fromImage(normal);
+  smallBackground_ = QPixmap::fromImage(small);
+  background_ = normalLayout_ ? normalBackground_ : smallBackground_;
+  update();
+}
+
+void CMiniQIVDlg::SetButtonPictures(int id, const std::vector<PictureSet>& sets, int mode) {
+  auto* b = qobject_cast<skin::SkinButton*>(SkinControl(id));
+  if (!b) return;
+  const QPoint at = b->pos() / scale_;
+  if (sets.size() <= 2) {
+    const PictureSet none;
+    const PictureSet& a = sets.empty() ? none : sets[0];
+    const PictureSet& c = sets.size() == 2 ? sets[1] : a;
+    b->SetBitmaps2(QPixmap::fromImage(a.normal), QPixmap::fromImage(a.pressed), QPixmap::fromImage(a.hover),
+                   QPixmap::fromImage(c.normal), QPixmap::fromImage(c.pressed), QPixmap::fromImage(c.hover), at.x(),
+                   at.y(), mode, b->Toggled(), true);
+    return;
+  }
+  std::vector<QPixmap> normals, presseds, hovers;
+  for (const auto& set : sets) {
+    normals.push_back(QPixmap::fromImage(set.normal));
+    presseds.push_back(QPixmap::fromImage(set.pressed));
+    hovers.push_back(QPixmap::fromImage(set.hover));
+  }
+  b->SetBitmapTable(normals, presseds, hovers, static_cast<int>(sets.size()), at.x(), at.y(), mode, b->Toggled(),
+                    true);
+}
+
+void CMiniQIVDlg::SetSliderPictures(int id, const QImage& track, const QImage& thumb) {
+  QWidget* w = SkinControl(id);
+  const QPoint at = w ? w->pos() / scale_ : QPoint();
+  if (auto* s = qobject_cast<skin::SkinSlider*>(w)) s->SetBitmaps(QPixmap::fromImage(track), QPixmap::fromImage(thumb), at.x(), at.y(), -1, true);
+  if (auto* l = qobject_cast<skin::SkinLevelBar*>(w)) l->SetBitmaps(QPixmap::fromImage(track), QPixmap::fromImage(thumb), at.x(), at.y());
+}
+
+void CMiniQIVDlg::SetToolTip(int id, const std::string& text) {
+  QWidget* w = SkinControl(id);
+  if (auto* b = qobject_cast<skin::SkinButton*>(w)) b->SetTooltipText(text);
+  if (auto* s = qobject_cast<skin::SkinSlider*>(w)) s->AddTooltip(text);
+  if (auto* l = qobject_cast<skin::SkinLevelBar*>(w)) l->AddTooltip(text);
+}
+
+void CMiniQIVDlg::SetPictureSet(int id, int set) {
+  if (auto* b = qobject_cast<skin::SkinButton*>(SkinControl(id))) b->SetImageSet(set);
+}
+
+void CMiniQIVDlg::SetControlEnabled(int id, bool enabled) {
+  QWidget* w = SkinControl(id);
+  if (auto* s = qobject_cast<skin::SkinSlider*>(w)) {
+    s->SetEnabled(enabled);
+  } else if (w) {
+    w->setEnabled(enabled);
+  }
+}
+
+void CMiniQIVDlg::SetToggled(int id, bool toggled) {
+  if (auto* b = qobject_cast<skin::SkinButton*>(SkinControl(id))) b->SetToggled(toggled);
+}
+
+void CMiniQIVDlg::SetSliderOrientation(int id, bool vertical) {
+  QWidget* w = SkinControl(id);
+  if (auto* s = qobject_cast<skin::SkinSlider*>(w)) s->SetVertical(vertical);
+  if (auto* l = qobject_cast<skin::SkinLevelBar*>(w)) l->SetVertical(vertical);
+}
+
+void CMiniQIVDlg::ShowLayout(bool normal) {
+  normalLayout_ = normal;
+  background_ = normal ? normalBackground_ : smallBackground_;
+  update();
+}
+
+void CMiniQIVDlg::MoveWindow(const QRect& geometry) {
+  move(geometry.topLeft() * scale_);
+  // A layout without size (a start in the tray) keeps the smallest window Qt allows.
+  resize(geometry.width() > 0 ? geometry.width() * scale_ : 1, geometry.height() > 0 ? geometry.height() * scale_ : 1);
+}
+
+void CMiniQIVDlg::SetShape(const std::optional<QRegion>& shape, bool layered, std::uint8_t opacity) {
+  shape_ = shape;
+  // The mask needs no compositor; the opacity only shows with one. A shape
+  // with nothing in it would clear the mask: the window then stays whole.
+  if (shape_ && !shape_->isEmpty()) {
+    setMask(ScaleRegion(*shape_, scale_));
+  } else {
+    clearMask();
+  }
+  if (layered) setWindowOpacity(opacity / 255.0);
+  update();
+}
+
+void CMiniQIVDlg::PlaceControl(int id, const QRect& rect) {
+  QWidget* w = SkinControl(id);
+  if (auto* b = qobject_cast<skin::SkinButton*>(w)) b->Place(rect.x(), rect.y(), rect.width(), rect.height());
+  if (auto* s = qobject_cast<skin::SkinSlider*>(w)) s->Place(rect.x(), rect.y(), rect.width(), rect.height());
+  if (auto* l = qobject_cast<skin::SkinLevelBar*>(w)) l->Place(rect.x(), rect.y(), rect.width(), rect.height());
+  if (auto* t = qobject_cast<skin::TextLineWidget*>(w)) t->Place(rect.x(), rect.y(), rect.width(), rect.height());
+}
+
+void CMiniQIVDlg::ShowControl(int id, bool visible) {
+  if (QWidget* w = SkinControl(id)) w->setVisible(visible);
+}
+
+void CMiniQIVDlg::PlaceExplorer(const QRect& rect, bool visible) {
+  explorer_ = rect;
+  explorerVisible_ = visible;
+}
+
+void CMiniQIVDlg::SetTextStyle(int id, const TextStyle& style) {
+  QWidget* w = SkinControl(id);
+  if (auto* t = qobject_cast<skin::TextLineWidget*>(w)) {
+    t->RefreshBackground();  // the new background is copied at the next paint
+    t->SetColor(ToColor(style.colour));
+  }
+  textLines_[id].style = style;
+  if (auto* ticker = qobject_cast<skin::TickerLine*>(w))
+    ticker->SetFont(style.size, style.moveDelay, style.movePixel, style.face, style.weight);
+}
+
+void CMiniQIVDlg::ShowTextStatic(int id, bool clearText) {
+  auto& line = textLines_[id];
+  if (clearText) line.text.clear();
+  if (auto* t = qobject_cast<skin::TitleLine*>(SkinControl(id))) {
+    t->SetText(line.text, line.style.size, line.style.moveDelay, line.style.movePixel, line.style.face,
+               line.style.weight);
+    t->ShowStatic(0);
+  }
+}
+
+void CMiniQIVDlg::FinishScrollPass() {
+  if (auto* t = qobject_cast<skin::TickerLine*>(SkinControl(skinid::kScroll))) t->Finish(1);
+}
+
+void CMiniQIVDlg::SetMessageTextColour(const SkinColour& colour) { messageTextColour_ = colour; }
+
+void CMiniQIVDlg::Redraw() { update(); }
+
+bool CMiniQIVDlg::Muted() const { return logic_ && logic_->State().muted; }
+bool CMiniQIVDlg::Playing() const { return logic_ && logic_->State().playing; }
+// Programme data arrives with the schedules; until then there is none.
+bool CMiniQIVDlg::ProgrammeHasInfo() const { return false; }
+bool CMiniQIVDlg::MessagesAllowed() const { return false; }
+int CMiniQIVDlg::CurrentChannel() const { return logic_ ? logic_->State().currentChannel : mainwnd::kNoChannel; }
+// The channel table's names arrive with the channel commands.
+std::string CMiniQIVDlg::ChannelName(int) const { return {}; }
+std::uint8_t CMiniQIVDlg::Opacity() const { return logic_ ? logic_->State().opacity : 255; }
+bool CMiniQIVDlg::TranslucencyAvailable() const { return layered_; }
+void CMiniQIVDlg::SkinApplied(const Skin&) {}
+
+void CMiniQIVDlg::Command(int controlId) {
+  if (commandHandler_) commandHandler_(controlId);
+}
+void CMiniQIVDlg::Post(int message, std::intptr_t wParam, std::intptr_t lParam) {
+  if (logic_) logic_->Post(message, wParam, lParam);
+}
+// The seek slider's timer belongs to the on-demand playback, which is not here yet.
+void CMiniQIVDlg::StartTimer(int, int) {}
+void CMiniQIVDlg::StopTimer(int) {}
 
 }  // namespace brio

@@ -4,11 +4,14 @@
 
 #include "app/StartupPorts.h"
 #include "mainwnd/MainWindowPorts.h"
+#include "skin/SkinWindow.h"
+#include "skin/controls/ControlPorts.h"
 
 #include <QPixmap>
 #include <QWidget>
 
 #include <functional>
+#include <map>
 #include <memory>
 
 namespace brio {
@@ -17,7 +20,12 @@ class MainWindowLogic;
 
 inline constexpr char kMainWindowTitle[] = "QIV Brio";
 
-class CMiniQIVDlg final : public QWidget, public WindowPort, public StartupWindowPort {
+class CMiniQIVDlg final : public QWidget,
+                          public WindowPort,
+                          public StartupWindowPort,
+                          public SkinWindow,
+                          public SkinHost,
+                          private skin::OwnerMessages {
   Q_OBJECT
  public:
   explicit CMiniQIVDlg(QWidget* parent = nullptr);
@@ -29,6 +37,13 @@ class CMiniQIVDlg final : public QWidget, public WindowPort, public StartupWindo
   // The background of the active layout; none until a skin provides one.
   void SetBackground(QPixmap background);
   const std::string& ClockText() const { return clockText_; }
+  // Button commands go here (the channel and playback commands).
+  void SetCommandHandler(std::function<void(int)> handler) { commandHandler_ = std::move(handler); }
+  // The whole-number scale skin pixels are drawn at, when Qt does not scale.
+  void SetSkinScale(int scale);
+  int SkinScale() const { return scale_; }
+  // The skinned control with this id, or null.
+  QWidget* SkinControl(int id) const;
 
   // WindowPort
   void ShowClockText(const std::string& text) override;
@@ -60,15 +75,76 @@ class CMiniQIVDlg final : public QWidget, public WindowPort, public StartupWindo
   void Pause(int milliseconds) override;
   void EndWithoutSaving(int exitCode) override;
 
+  // SkinWindow
+  void CreateSkinControls() override;
+  QRect WorkArea() const override;
+  void SetBackgrounds(const QImage& normal, const QImage& small) override;
+  void SetButtonPictures(int id, const std::vector<PictureSet>& sets, int mode) override;
+  void SetSliderPictures(int id, const QImage& track, const QImage& thumb) override;
+  void SetToolTip(int id, const std::string& text) override;
+  void SetPictureSet(int id, int set) override;
+  void SetControlEnabled(int id, bool enabled) override;
+  void SetToggled(int id, bool toggled) override;
+  void SetSliderOrientation(int id, bool vertical) override;
+  void ShowLayout(bool normal) override;
+  void MoveWindow(const QRect& geometry) override;
+  void SetShape(const std::optional<QRegion>& shape, bool layered, std::uint8_t opacity) override;
+  void PlaceControl(int id, const QRect& rect) override;
+  void ShowControl(int id, bool visible) override;
+  void PlaceExplorer(const QRect& rect, bool visible) override;
+  void SetTextStyle(int id, const TextStyle& style) override;
+  void ShowTextStatic(int id, bool clearText) override;
+  void FinishScrollPass() override;
+  void SetMessageTextColour(const SkinColour& colour) override;
+  void Redraw() override;
+
+  // SkinHost
+  bool Muted() const override;
+  bool Playing() const override;
+  bool ProgrammeHasInfo() const override;
+  bool MessagesAllowed() const override;
+  int CurrentChannel() const override;
+  std::string ChannelName(int channel) const override;
+  std::uint8_t Opacity() const override;
+  bool TranslucencyAvailable() const override;
+  void SkinApplied(const Skin& skin) override;
+
+  // The explorer's place in skin pixels and whether the layout shows it.
+  QRect ExplorerRect() const { return explorer_; }
+  bool ExplorerVisible() const { return explorerVisible_; }
+  SkinColour MessageTextColour() const { return messageTextColour_; }
+
  protected:
   void paintEvent(QPaintEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
 
  private:
+  // skin::OwnerMessages
+  void Command(int controlId) override;
+  void Post(int message, std::intptr_t wParam, std::intptr_t lParam) override;
+  void StartTimer(int id, int periodMs) override;
+  void StopTimer(int id) override;
+
+  struct TextLine {
+    TextStyle style;
+    std::string text;
+  };
+
   MainWindowLogic* logic_ = nullptr;
   std::function<QWidget*()> startupWindow_;
   std::unique_ptr<class ProgressWindow> progress_;
   QPixmap background_;
+  QPixmap normalBackground_, smallBackground_;
+  bool normalLayout_ = true;
+  bool layered_ = false;
+  std::optional<QRegion> shape_;  // skin pixels
+  int scale_ = 1;
+  std::map<int, std::unique_ptr<QWidget>> controls_;
+  std::map<int, TextLine> textLines_;
+  QRect explorer_;
+  bool explorerVisible_ = false;
+  SkinColour messageTextColour_;
+  std::function<void(int)> commandHandler_;
   std::string clockText_;
   bool ended_ = false;
 };
