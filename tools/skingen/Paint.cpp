@@ -212,8 +212,9 @@ void DrawIcon(QPainter& p, Icon icon, const QRectF& box, const QColor& colour) {
         p.drawArc(QRectF(ax - h * 0.45, c.y() - h * 0.45, h * 0.9, h * 0.9), -50 * 16, 100 * 16);
         p.drawArc(QRectF(ax - h * 0.8, c.y() - h * 0.8, h * 1.6, h * 1.6), -50 * 16, 100 * 16);
       } else {
-        const qreal x0 = ax + h * 0.05;
-        const qreal d = h * 0.28;
+        const qreal x0 = ax + h * 0.02;
+        const qreal d = h * 0.34;
+        p.setPen(QPen(colour, std::max(1.5, s / 8.0), Qt::SolidLine, Qt::RoundCap));
         p.drawLine(QPointF(x0 - d + h * 0.3, c.y() - d), QPointF(x0 + d + h * 0.3, c.y() + d));
         p.drawLine(QPointF(x0 - d + h * 0.3, c.y() + d), QPointF(x0 + d + h * 0.3, c.y() - d));
       }
@@ -232,8 +233,8 @@ void DrawIcon(QPainter& p, Icon icon, const QRectF& box, const QColor& colour) {
     case Icon::Next: {
       const qreal dir = icon == Icon::Next ? 1.0 : -1.0;
       QPolygonF t;
-      t << QPointF(c.x() - dir * h * 0.3, c.y() - h * 0.6) << QPointF(c.x() - dir * h * 0.3, c.y() + h * 0.6)
-        << QPointF(c.x() + dir * h * 0.4, c.y());
+      t << QPointF(c.x() - dir * h * 0.4, c.y() - h * 0.75) << QPointF(c.x() - dir * h * 0.4, c.y() + h * 0.75)
+        << QPointF(c.x() + dir * h * 0.55, c.y());
       p.drawPolygon(t);
       break;
     }

@@ -104,6 +104,15 @@ int Run(int argc, char** argv) {
       Sheet(QStringLiteral("skin ") + name + QStringLiteral(" at 2x"),
             {{QStringLiteral("normal"), c.normal}, {QStringLiteral("small"), c.small}}, 1000, 2)
           .save(sheets + QStringLiteral("/zoom_") + name + QStringLiteral(".png"));
+      std::vector<Tile> states;
+      for (const char* f : {"Play_N", "Play_P", "Pause_N", "Pause_P", "Mute_N", "Mute_P", "Pira_N", "Pira_P", "Pira_D",
+                            "Write_N", "Write_P", "Write_D", "ShowList_D", "CH1_N", "CH1_P", "ChUpS_N", "ChUpS_P",
+                            "PiraS_D", "MuteS_P", "Close_N", "Minimize_N", "Maximize_N", "CloseS_N"}) {
+        const QString file = root + u'/' + name + u'/' + QString::fromLatin1(f) + QStringLiteral(".bmp");
+        states.push_back({QString::fromLatin1(f), QImage(file)});
+      }
+      Sheet(QStringLiteral("button states of ") + name + QStringLiteral(" at 3x"), states, 1400, 3)
+          .save(sheets + QStringLiteral("/states_") + name + QStringLiteral(".png"));
       Sheet(QStringLiteral("bitmaps of ") + name, AllBitmaps(root + u'/' + name), 1400, 1)
           .save(sheets + QStringLiteral("/bitmaps_") + name + QStringLiteral(".png"));
     }
