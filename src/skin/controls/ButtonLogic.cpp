@@ -75,6 +75,9 @@ void ButtonLogic::LeftDown() {
   down_ = true;
   over_ = true;
   if (mode_ == kModeToggle) toggled_ = !toggled_;
+  // A latch goes down with the press itself, not only once a paint has seen
+  // it pressed: a quick click may come and go between two paints.
+  if (mode_ == kModeLatch) toggled_ = true;
   surface_.Repaint(false);
 }
 
@@ -127,8 +130,9 @@ PictureChoice ButtonLogic::Choose() {
         break;
       }
       case kModeLatch:
+        // Down shows the pressed picture; up keeps the hover picture working.
         if (PressedNow()) toggled_ = true;
-        slot = toggled_ ? PictureSlot::Pressed : PictureSlot::Normal;
+        if (toggled_) slot = PictureSlot::Pressed;
         break;
       default:
         break;

@@ -75,6 +75,8 @@ void TextLineWidget::SetScale(int scale) {
 
 void TextLineWidget::Place(int left, int top, int width, int height) {
   setGeometry(left * scale_, top * scale_, std::max(width, 0) * scale_, std::max(height, 0) * scale_);
+  // A hidden widget hears of its new size only when shown; the line needs it now.
+  logic_.SetClientWidth(std::max(width, 0));
 }
 
 void TextLineWidget::StoreFont(const std::string& face, int height, int weight) {
