@@ -1,0 +1,49 @@
+// The pipeline of one player control on GStreamer: `playbin3` with the audio
+// sink `autoaudiosink`, or the element described by BRIO_AUDIO_SINK, and no
+// video or subtitles (the control is invisible). Bus messages are taken by a
+// GLib bus watch, which runs on the GUI thread inside Qt's event loop; closing
+// the stream flushes the bus so no message of a dropped stream arrives later.
+#pragma once
+
+#include "player/GstHandles.h"
+#include "player/PipelinePort.h"
+
+#include <functional>
+
+namespace brio::player {
+
+class GstPipeline final : public PipelinePort {
+ public:
+  using Listener = std::function<void(const BusEvent&)>;
+
+  GstPipeline();
+  ~GstPipeline() override;
+  GstPipeline(const GstPipeline&) = delete;
+  GstPipeline& operator=(const GstPipeline&) = delete;
+
+  // Where the bus messages go (on the GUI thread).
+  void SetListener(Listener listener) { listener_ = std::move(listener); }
+  bool Valid() const { return playbin_ != nullptr; }
+
+  void Open(const std::string& uri, bool playing) override;
+  void Close() override;
+  void SetPlaying(bool playing) override;
+  void SetVolume(int percent) override;
+  void SetMute(bool mute) override;
+  std::optional<double> Position() const override;
+  std::optional<double> Duration() const override;
+  bool Seek(double seconds) override;
+
+ private:
+  static gboolean OnBusMessage(GstBus* bus, GstMessage* message, gpointer self);
+  void Handle(GstMessage* message);
+  void Deliver(const BusEvent& event);
+  void RequestState(GstState state);
+
+  ElementPtr playbin_;
+  BusPtr bus_;
+  bool watching_ = false;
+  Listener listener_;
+};
+
+}  // namespace brio::player

@@ -1,0 +1,169 @@
+// The real engine and probe on GStreamer, against the small server in
+// StreamServer.h on 127.0.0.1. Sound goes to a synchronised fakesink.
+#include "player/GstMediaPlayer.h"
+#include "player/GstMediaProbe.h"
+#include "player/PlayerIds.h"
+
+#include "StreamServer.h"
+#include "support/Fakes.h"
+#include "support/TempDir.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <vector>
+
+namespace brio::player {
+namespace {
+
+// Runs the event loop until `done` or the deadline; true when done.
+bool WaitUntil(const std::function<bool()>& done, int deadlineMs) {
+  QElapsedTimer clock;
+  clock.start();
+  while (!done()) {
+    if (clock.elapsed() > deadlineMs) return false;
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  }
+  return true;
+}
+
+void RunEventsFor(int ms) {
+  WaitUntil([] { return false; }, ms);
+}
+
+class GstEngineTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    setenv("BRIO_AUDIO_SINK", "fakesink sync=true", 0);
+    unsetenv("http_proxy");
+    unsetenv("HTTP_PROXY");
+    dir_ = new test::TempDir();  // lives for the suite; removed in TearDownTestSuite
+    ASSERT_TRUE(test::WriteOggTone(Ogg(), 3));
+    server_ = new test::StreamServer(Ogg(), 3.0, /*realTime=*/true, /*burstMs=*/1000);
+  }
+  static void TearDownTestSuite() {
+    delete server_;
+    delete dir_;
+    server_ = nullptr;
+    dir_ = nullptr;
+  }
+  static std::filesystem::path Ogg() { return *dir_ / "tone.ogg"; }
+
+  void SetUp() override {
+    player_.SetAutoStart(false);
+    player_.SetEvents({
+        .openStateChange = [this](int s) { opens_.push_back(s); },
+        .playStateChange = [this](int s) { plays_.push_back(s); },
+        .buffering = {},
+    });
+  }
+
+  static test::TempDir* dir_;
+  static test::StreamServer* server_;
+  GstMediaPlayer player_;
+  std::vector<int> opens_, plays_;
+};
+
+test::TempDir* GstEngineTest::dir_ = nullptr;
+test::StreamServer* GstEngineTest::server_ = nullptr;
+
+TEST_F(GstEngineTest, LiveStreamPlaysAndStops) {
+  ASSERT_TRUE(player_.Valid());
+  EXPECT_FALSE(player_.VersionInfo().empty());
+  player_.SetVolume(40);
+  player_.SetUrl(server_->Url("/live"));
+  player_.Play();
+  ASSERT_TRUE(WaitUntil([&] { return player_.PlayState() == kPlayStatePlaying; }, 10000));
+  EXPECT_EQ(player_.OpenState(), kOpenStateMediaOpen);
+  // Media opening came before media open, as the status texts expect.
+  const auto opening = std::find(opens_.begin(), opens_.end(), kOpenStateMediaOpening);
+  const auto open = std::find(opens_.begin(), opens_.end(), kOpenStateMediaOpen);
+  EXPECT_LT(opening, open);
+  ASSERT_TRUE(WaitUntil([&] { return player_.CurrentPosition() > 0.2; }, 5000));
+  player_.Stop();
+  EXPECT_EQ(player_.PlayState(), kPlayStateStopped);
+  EXPECT_EQ(player_.CurrentPosition(), 0);
+}
+
+TEST_F(GstEngineTest, StreamCutByTheServerComesBackByItself) {
+  player_.SetUrl(server_->Url("/cut"));
+  player_.Play();
+  ASSERT_TRUE(WaitUntil([&] { return player_.PlayState() == kPlayStatePlaying; }, 10000));
+  plays_.clear();
+  // The first answer ends after two seconds of sound; the player buffers and
+  // plays again on a second request without being told.
+  ASSERT_TRUE(WaitUntil(
+      [&] {
+        return server_->Requests("/cut") >= 2 && player_.PlayState() == kPlayStatePlaying;
+      },
+      15000));
+  EXPECT_NE(std::find(plays_.begin(), plays_.end(), kPlayStateBuffering), plays_.end());
+  EXPECT_EQ(std::find(plays_.begin(), plays_.end(), kPlayStateStopped), plays_.end());
+  player_.Stop();
+}
+
+TEST_F(GstEngineTest, AddressesThatCannotPlayEndStopped) {
+  const std::vector<std::string> addresses = {
+      server_->Url("/missing"),
+      server_->Url("/html"),
+      "http://127.0.0.1:1/refused",
+      "not an address at all",
+  };
+  for (const std::string& address : addresses) {
+    SCOPED_TRACE(address);
+    player_.SetUrl(address);
+    player_.Play();
+    ASSERT_TRUE(WaitUntil([&] { return player_.PlayState() == kPlayStateStopped; }, 10000));
+    EXPECT_EQ(player_.OpenState(), kOpenStateNoMedia);
+  }
+  // Nothing is retried for a stream that never played.
+  const int missing = server_->Requests("/missing");
+  RunEventsFor(1500);
+  EXPECT_EQ(server_->Requests("/missing"), missing);
+  EXPECT_EQ(player_.PlayState(), kPlayStateStopped);
+}
+
+TEST_F(GstEngineTest, ProbeReadsDurationAndFailsCleanlyOnGarbage) {
+  test::RecordingMessageBoxes boxes;
+  GstMediaProbe probe(boxes);
+  double duration = -1;
+
+  ASSERT_TRUE(ProbeMedia(probe, boxes, Ogg().string(), duration));
+  EXPECT_NEAR(duration, 3.0, 0.05);
+  EXPECT_FALSE(probe.Header().hasVideo);
+  EXPECT_TRUE(probe.Header().seekable);
+  EXPECT_TRUE(boxes.shown.empty());
+
+  // A live stream has no duration: it reads as 0.
+  ASSERT_TRUE(ProbeMedia(probe, boxes, server_->Url("/live"), duration));
+  EXPECT_EQ(duration, 0.0);
+
+  const std::filesystem::path garbage = *dir_ / "garbage.wma";
+  {
+    std::ofstream out(garbage, std::ios::binary);
+    for (int i = 0; i < 8192; ++i) out.put(static_cast<char>((i * 7919 + 13) % 251));
+  }
+  const std::vector<std::string> bad = {garbage.string(), server_->Url("/missing")};
+  for (const std::string& address : bad) {
+    SCOPED_TRACE(address);
+    boxes.shown.clear();
+    duration = 61.5;
+    EXPECT_FALSE(ProbeMedia(probe, boxes, address, duration));
+    EXPECT_EQ(duration, 61.5);  // the previous duration stays
+    ASSERT_EQ(boxes.shown.size(), 2u);
+    EXPECT_EQ(boxes.shown[0].caption, kProbeCaption);
+    EXPECT_TRUE(boxes.shown[0].withoutOwner);
+    EXPECT_EQ(boxes.shown[0].text, "Could not open the specified file... (hr=0X80004005)");
+    EXPECT_EQ(boxes.shown[1].text, kMediaErrorText);
+    EXPECT_EQ(boxes.shown[1].caption, kMediaErrorCaption);
+  }
+}
+
+}  // namespace
+}  // namespace brio::player
