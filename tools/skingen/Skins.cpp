@@ -477,7 +477,7 @@ void Builder::MainLayout(IniWriter& ini, Composed& out) {
   slider("SeekSlider", QStringLiteral("aodslider_back.bmp"), QStringLiteral("aodslider_bar.bmp"));
 
   QImage composed = Compose(bg, layout);
-  Sample(composed, M("Date"), QStringLiteral("2026.12.12 (토) 18:05:31"), d_.timer, Qt::AlignHCenter);
+  Sample(composed, M("Date"), QStringLiteral("2026년12월12일 18:05:31"), d_.timer, Qt::AlignHCenter);
   Sample(composed, M("TextTitle"), QStringLiteral("[CHANNEL 1] 저녁의 클래식"), d_.title1, Qt::AlignHCenter);
   Sample(composed, M("TextTitle2"), QStringLiteral("진행 김하늘 · Evening Classics"), d_.title2, Qt::AlignHCenter);
   Sample(composed, M("TextTitle3"), QStringLiteral("매일 18:00 - 20:00"), d_.title3, Qt::AlignHCenter);
