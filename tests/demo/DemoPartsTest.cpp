@@ -3,6 +3,7 @@
 
 #include "Forms.h"
 #include "LiveStream.h"
+#include "Options.h"
 
 namespace demo {
 namespace {
@@ -36,6 +37,29 @@ TEST(DemoForms, OrderedFieldsTakesUnencodedAmpersandsIntoTheirField) {
 
   EXPECT_FALSE(OrderedFields("channel=3", {"id", "channel"}));   // first field missing
   EXPECT_FALSE(OrderedFields("id=listener", {"id", "channel"})); // later field missing
+}
+
+TEST(DemoOptions, FaultsCombinePerPathAndBadCommandLinesAreRefused) {
+  const auto parsed = ParseOptions({"--port", "0", "--fault", "/a=status:500,delay:20", "--fault", "/a=cut:3",
+                                    "--fault", "/b=length:99999", "--refuse-channel", "5", "--date", "320080315013025"});
+  ASSERT_TRUE(std::holds_alternative<Options>(parsed)) << std::get<std::string>(parsed);
+  const Options& options = std::get<Options>(parsed);
+  EXPECT_EQ(options.port, 0);
+  EXPECT_EQ(options.tls_port, 8443);
+  const Fault& a = options.faults.at("/a");
+  EXPECT_EQ(a.status, 500);
+  EXPECT_EQ(a.delay_ms, 20);
+  EXPECT_EQ(a.cut, 3u);
+  EXPECT_FALSE(a.length);
+  EXPECT_EQ(options.faults.at("/b").length, 99999u);
+  EXPECT_EQ(options.refused_channels, std::set<int>{5});
+
+  const std::vector<std::vector<std::string>> bad = {
+      {"--port"},          {"--port", "70000"},   {"--port", "8o"},         {"--fault", "/a"},
+      {"--fault", "a=status:404"}, {"--fault", "/a=status:99"}, {"--fault", "/a=oops:1"}, {"--fault", "/a=cut:"},
+      {"--date", "32008031501302"}, {"--date", "720080315013025"}, {"--refuse-channel", "9"}, {"--bogus"},
+  };
+  for (const auto& args : bad) EXPECT_TRUE(std::holds_alternative<std::string>(ParseOptions(args))) << args[0];
 }
 
 std::string Frame(unsigned char fill) {

@@ -43,6 +43,10 @@ std::variant<Options, std::string> ParseOptions(const std::vector<std::string>& 
       continue;
     }
     if (name == "--help" || name == "-h") return std::string(kUsage);
+    static const std::set<std::string> kWithValue = {
+        "--port", "--tls-port", "--date", "--data", "--skins", "--demo-dir", "--player-file", "--updater-file",
+        "--player-version", "--updater-version", "--refuse-channel", "--fault", "--max-connections", "--max-streams"};
+    if (kWithValue.count(name) == 0) return "unknown option " + name;
     if (i + 1 >= args.size()) return "missing value after " + name;
     const std::string& value = args[++i];
     auto number = [&](long long low, long long high) { return Number(value, low, high); };

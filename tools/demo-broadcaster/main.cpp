@@ -59,6 +59,12 @@ int main(int argc, char** argv) {
   }
   demo::Options options = std::get<demo::Options>(parsed);
   std::error_code error;
+  for (const auto* file : {&options.player_file, &options.updater_file}) {
+    if (!file->empty() && !fs::is_regular_file(*file, error)) {
+      std::cerr << "demo-broadcaster: no such file: " << file->string() << "\n";
+      return 2;
+    }
+  }
   if (options.demo_dir.empty()) options.demo_dir = brio::ProgramDir() / "demo";
   if (options.skins_dir.empty() && fs::is_directory(brio::ProgramDir() / "skins_v3", error))
     options.skins_dir = brio::ProgramDir() / "skins_v3";
