@@ -364,6 +364,24 @@ class Builder {
     if (layout) layout->push_back({r, n});
   }
 
+  // A track and its thumb; the preview shows the thumb at 70 %.
+  void Slider(const QImage& bg, std::vector<Placed>& layout, const QRect& r, const QString& back, const QString& bar) {
+    const QImage track = TrackImage(bg, r, d_.pal);
+    const QImage thumb = ThumbImage(track, d_.sliderThumb, d_.pal);
+    Save(back, track);
+    Save(bar, thumb);
+    layout.push_back({r, track});
+    layout.push_back({QRect(r.topLeft() + QPoint((r.width() - d_.sliderThumb) * 7 / 10, 0), thumb.size()), thumb});
+  }
+
+  // Mute: sound on at rest, sound off (lit) while muted.
+  void Mute(const QImage& bg, std::vector<Placed>& layout, const QRect& r, const QString& stem) {
+    const QImage n = ButtonImage(bg, r, Icon::Speaker, {}, Look::Normal, d_.pal);
+    Save(stem + QStringLiteral("_N.bmp"), n);
+    Save(stem + QStringLiteral("_P.bmp"), ButtonImage(bg, r, Icon::SpeakerMuted, {}, Look::Lit, d_.pal));
+    layout.push_back({r, n});
+  }
+
   QImage Background(QSize size, qreal radius, const std::vector<QRect>& panels) const {
     QImage bg = WindowBody(size, d_.shape, radius, d_.pal);
     for (const QRect& r : panels) DrawPanel(bg, QRectF(r), 5, d_.pal);
@@ -455,26 +473,11 @@ void Builder::MainLayout(IniWriter& ini, Composed& out) {
   Button(bg, &layout, M("Play"), QStringLiteral("Play"), Icon::Play, {}, false);
   Button(bg, nullptr, M("Play"), QStringLiteral("Pause"), Icon::Pause, {}, false);
   Button(bg, &layout, M("Stop"), QStringLiteral("Stop"), Icon::Stop, {}, false);
-  {
-    const QRect r = M("Mute");
-    const QImage n = ButtonImage(bg, r, Icon::Speaker, {}, Look::Normal, d_.pal);
-    Save(QStringLiteral("Mute_N.bmp"), n);
-    Save(QStringLiteral("Mute_P.bmp"), ButtonImage(bg, r, Icon::SpeakerMuted, {}, Look::Lit, d_.pal));
-    layout.push_back({r, n});
-  }
+  Mute(bg, layout, M("Mute"), QStringLiteral("Mute"));
   Button(bg, &layout, M("PIRA"), QStringLiteral("Pira"), Icon::Pira, {}, true);
 
-  auto slider = [&](const char* group, const QString& back, const QString& bar) {
-    const QRect r = M(group);
-    const QImage track = TrackImage(bg, r, d_.pal);
-    const QImage thumb = ThumbImage(track, d_.sliderThumb, d_.pal);
-    Save(back, track);
-    Save(bar, thumb);
-    layout.push_back({r, track});
-    layout.push_back({QRect(r.topLeft() + QPoint((r.width() - d_.sliderThumb) * 7 / 10, 0), thumb.size()), thumb});
-  };
-  slider("Slider", QStringLiteral("slider_back.bmp"), QStringLiteral("slider_bar.bmp"));
-  slider("SeekSlider", QStringLiteral("aodslider_back.bmp"), QStringLiteral("aodslider_bar.bmp"));
+  Slider(bg, layout, M("Slider"), QStringLiteral("slider_back.bmp"), QStringLiteral("slider_bar.bmp"));
+  Slider(bg, layout, M("SeekSlider"), QStringLiteral("aodslider_back.bmp"), QStringLiteral("aodslider_bar.bmp"));
 
   QImage composed = Compose(bg, layout);
   Sample(composed, M("Date"), QStringLiteral("2026년12월12일 18:05:31"), d_.timer, Qt::AlignHCenter);
@@ -507,28 +510,13 @@ void Builder::SmallLayout(IniWriter& ini, Composed& out) {
   Button(bg, &layout, S("Play"), QStringLiteral("PlayS"), Icon::Play, {}, false);
   Button(bg, nullptr, S("Play"), QStringLiteral("PauseS"), Icon::Pause, {}, false);
   Button(bg, &layout, S("Stop"), QStringLiteral("StopS"), Icon::Stop, {}, false);
-  {
-    const QRect r = S("Mute");
-    const QImage n = ButtonImage(bg, r, Icon::Speaker, {}, Look::Normal, d_.pal);
-    Save(QStringLiteral("MuteS_N.bmp"), n);
-    Save(QStringLiteral("MuteS_P.bmp"), ButtonImage(bg, r, Icon::SpeakerMuted, {}, Look::Lit, d_.pal));
-    layout.push_back({r, n});
-  }
+  Mute(bg, layout, S("Mute"), QStringLiteral("MuteS"));
   Button(bg, &layout, S("PIRA"), QStringLiteral("PiraS"), Icon::Pira, {}, true);
   SaveAt(layout, QStringLiteral("Maximize_N.bmp"), S("Maximize"), GlyphImage(bg, S("Maximize"), Icon::Maximize, Look::Normal, d_.pal));
   Save(QStringLiteral("MinimizeS_N.bmp"), GlyphImage(bg, S("Maximize"), Icon::Minimize, Look::Normal, d_.pal));
   SaveAt(layout, QStringLiteral("CloseS_N.bmp"), S("Close"), GlyphImage(bg, S("Close"), Icon::Close, Look::Normal, d_.pal));
-  auto slider = [&](const char* group, const QString& back, const QString& bar) {
-    const QRect r = S(group);
-    const QImage track = TrackImage(bg, r, d_.pal);
-    const QImage thumb = ThumbImage(track, d_.sliderThumb, d_.pal);
-    Save(back, track);
-    Save(bar, thumb);
-    layout.push_back({r, track});
-    layout.push_back({QRect(r.topLeft() + QPoint((r.width() - d_.sliderThumb) * 7 / 10, 0), thumb.size()), thumb});
-  };
-  slider("Slider", QStringLiteral("sliderS_back.bmp"), QStringLiteral("sliderS_bar.bmp"));
-  slider("SeekSlider", QStringLiteral("aodsliderS_back.bmp"), QStringLiteral("aodsliderS_bar.bmp"));
+  Slider(bg, layout, S("Slider"), QStringLiteral("sliderS_back.bmp"), QStringLiteral("sliderS_bar.bmp"));
+  Slider(bg, layout, S("SeekSlider"), QStringLiteral("aodsliderS_back.bmp"), QStringLiteral("aodsliderS_bar.bmp"));
   // The transparency pictures are shared with the normal layout; the small
   // rectangle has the same size, so they fit both.
   if (S("Alpha").size() != M("Alpha").size()) throw std::logic_error("alpha rectangles differ in size");
