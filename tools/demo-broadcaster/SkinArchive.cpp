@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -108,6 +110,14 @@ bool ZipFolder(const fs::path& skin, const fs::path& target) {
     if (error || name.empty()) return false;
     const std::string data = ReadAll(file);
     zip_fileinfo info{};
+    // The entry's date: the file's modification time (local time, as zip keeps it).
+    const auto modified = std::chrono::file_clock::to_sys(fs::last_write_time(file, error));
+    const std::time_t seconds = error ? std::time(nullptr) : std::chrono::system_clock::to_time_t(modified);
+    std::tm local{};
+    localtime_r(&seconds, &local);
+    info.tmz_date = {static_cast<uInt>(local.tm_sec), static_cast<uInt>(local.tm_min), static_cast<uInt>(local.tm_hour),
+                     static_cast<uInt>(local.tm_mday), static_cast<uInt>(local.tm_mon),
+                     static_cast<uInt>(local.tm_year + 1900)};
     if (zipOpenNewFileInZip64(zip.get(), name.c_str(), &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED,
                               Z_DEFAULT_COMPRESSION, 0) != ZIP_OK)
       return false;
