@@ -61,7 +61,6 @@ PlaybackController::PlaybackController(MainWindowLogic& logic, MediaPlayer& main
                                        ChannelServer& server, ChannelView& view, TimerHost& timers,
                                        Sleeper& sleeper, bool korean)
     : logic_(logic),
-      s_(logic.State()),
       player_(mainPlayer),
       second_(secondPlayer),
       server_(server),
@@ -87,7 +86,7 @@ std::string PlaybackController::ChannelName(int channel) const {
 void PlaybackController::ChannelButtonClick(int channel) {
   if (channel < 0 || channel > kOnDemandChannel) return;
   timers_.Stop(kTimerChannelChange);
-  s_.pendingChannel = channel;
+  S().pendingChannel = channel;
   if (channel < kOnDemandChannel) {
     view_.SelectChannelButton(channel);
     view_.SetPiraButtons(kPiraFaceOff, false, {});
@@ -95,21 +94,21 @@ void PlaybackController::ChannelButtonClick(int channel) {
   } else {
     view_.SetPiraButtons(kPiraFaceOff, false, {});
   }
-  if (player_.PlayState() != kPlayStatePlaying && view_.HasTicker() && channel != s_.currentChannel) {
+  if (player_.PlayState() != kPlayStatePlaying && view_.HasTicker() && channel != S().currentChannel) {
     view_.ShowStatus(status_text::kChannelChanging, status_text::kStatusSpeed, 0);
   }
   timers_.Start(kTimerChannelChange, kChannelChangeDelayMs);
 }
 
 void PlaybackController::NextChannel() {
-  int from = s_.pendingChannel == kOnDemandChannel || s_.pendingChannel < 0 ? s_.lastLiveChannel : s_.pendingChannel;
-  if (s_.pendingChannel < 0 && s_.currentChannel >= 0 && s_.currentChannel < kOnDemandChannel) from = s_.currentChannel;
+  int from = S().pendingChannel == kOnDemandChannel || S().pendingChannel < 0 ? S().lastLiveChannel : S().pendingChannel;
+  if (S().pendingChannel < 0 && S().currentChannel >= 0 && S().currentChannel < kOnDemandChannel) from = S().currentChannel;
   ChannelButtonClick(from >= 7 ? 0 : from + 1);
 }
 
 void PlaybackController::PreviousChannel() {
-  int from = s_.pendingChannel == kOnDemandChannel || s_.pendingChannel < 0 ? s_.lastLiveChannel : s_.pendingChannel;
-  if (s_.pendingChannel < 0 && s_.currentChannel >= 0 && s_.currentChannel < kOnDemandChannel) from = s_.currentChannel;
+  int from = S().pendingChannel == kOnDemandChannel || S().pendingChannel < 0 ? S().lastLiveChannel : S().pendingChannel;
+  if (S().pendingChannel < 0 && S().currentChannel >= 0 && S().currentChannel < kOnDemandChannel) from = S().currentChannel;
   ChannelButtonClick(from <= 0 ? 7 : from - 1);
 }
 
@@ -118,37 +117,37 @@ void PlaybackController::PlayChannel(int /*start*/, int /*stopSlot*/) {
   player_.SetVolume(0);
   sleeper_.SleepMs(100);
   player_.Stop();
-  s_.playing = false;
-  s_.trayBlinkPhase = false;
+  S().playing = false;
+  S().trayBlinkPhase = false;
   view_.SetTrayImage(kIconTray);
   hasPlayed_ = false;
   mediaOpened_ = false;
-  if (s_.muted) {
+  if (S().muted) {
     // Playback starts when the sound is switched on again.
-    s_.playing = true;
-    player_.SetVolume(s_.volume);
+    S().playing = true;
+    player_.SetVolume(S().volume);
     return;
   }
   player_.Play();
-  s_.playing = true;
-  player_.SetVolume(s_.volume);
+  S().playing = true;
+  player_.SetVolume(S().volume);
 }
 
 void PlaybackController::Stop() {
-  if (s_.onDemand) {
+  if (S().onDemand) {
     view_.SetPlayFace(false);
     playShowsPause_ = false;
   }
-  view_.SetSeekSliders(0, s_.onDemand);
+  view_.SetSeekSliders(0, S().onDemand);
   player_.SetVolume(0);
   sleeper_.SleepMs(100);
   player_.Stop();
-  s_.playing = false;
+  S().playing = false;
   view_.SetTrayImage(kIconTray);
 }
 
 void PlaybackController::PlayPause() {
-  if (s_.onDemand) {
+  if (S().onDemand) {
     if (playShowsPause_) {
       player_.Pause();
       view_.SetPlayFace(false);
@@ -158,40 +157,40 @@ void PlaybackController::PlayPause() {
     view_.SetPlayFace(true);
     playShowsPause_ = true;
   }
-  if (!s_.muted) {
+  if (!S().muted) {
     if (player_.Url().empty()) return;
     player_.Play();
-    s_.playing = true;
-    player_.SetVolume(s_.volume);
+    S().playing = true;
+    player_.SetVolume(S().volume);
     return;
   }
   player_.Play();
-  s_.playing = true;
-  player_.SetVolume(s_.volume);
+  S().playing = true;
+  player_.SetVolume(S().volume);
   player_.SetMute(true);
 }
 
 void PlaybackController::ToggleMute() {
-  s_.muted = !s_.muted;
-  SetMuted(s_.muted);
+  S().muted = !S().muted;
+  SetMuted(S().muted);
 }
 
 void PlaybackController::SetMuted(bool muted) {
-  s_.muted = muted;
+  S().muted = muted;
   player_.SetMute(muted);
   view_.SetMuteButtons(muted, muted ? Text("음소거 해제", "Mute Off") : Text("음소거", "Mute On"));
   if (muted) return;
   sleeper_.SleepMs(100);
   const int state = player_.PlayState();
-  if ((state == kPlayStateReady || state == kPlayStateStopped) && s_.playing && !player_.Url().empty()) {
+  if ((state == kPlayStateReady || state == kPlayStateStopped) && S().playing && !player_.Url().empty()) {
     player_.Play();
-    s_.playing = true;
-    player_.SetVolume(s_.volume);
+    S().playing = true;
+    player_.SetVolume(S().volume);
   }
 }
 
 void PlaybackController::VolumeStep(int delta) {
-  const int position = s_.volume + delta;
+  const int position = S().volume + delta;
   if (position < 0 || position > 100) return;
   logic_.HandleMessage(kMsgSetVolume, 100, position);
 }
@@ -202,17 +201,17 @@ bool PlaybackController::StartCurrentChannel(int channel, bool showRefusal) {
   ChannelServer::Answer answer{0, {}};
   if (channel != kOnDemandChannel) {
     answer = server_.RequestChannelInfo(channel + 1, showRefusal);
-    s_.channelStatus[static_cast<std::size_t>(channel)] = answer.code;
+    S().channelStatus[static_cast<std::size_t>(channel)] = answer.code;
   }
   if (answer.code != 0) {
     player_.SetUrl({});
     player_.SetVolume(0);
     sleeper_.SleepMs(100);
     player_.Stop();
-    player_.SetVolume(s_.volume);
+    player_.SetVolume(S().volume);
     view_.ShowTickerItem(answer.text, status_text::kStatusSpeed, 1);
-    s_.playing = false;
-    s_.trayBlinkPhase = false;
+    S().playing = false;
+    S().trayBlinkPhase = false;
     view_.SetTrayImage(kIconTray);
     return false;
   }
@@ -226,15 +225,15 @@ void PlaybackController::RunChannelChange(int n, bool notPlaying) {
   const bool onDemand = n == kOnDemandChannel;
   view_.SetSeekSliders(0, onDemand);
   if (onDemand) player_.SetCurrentPosition(0);
-  s_.onDemand = onDemand;
+  S().onDemand = onDemand;
   playShowsPause_ = onDemand;
   view_.SetPlayFace(onDemand);
 
   bool started = false;
   bool tickerStep = false;
-  if (n != s_.currentChannel) {
-    if (s_.currentChannel >= 0 && s_.currentChannel != kOnDemandChannel) s_.lastLiveChannel = s_.currentChannel;
-    s_.currentChannel = n;
+  if (n != S().currentChannel) {
+    if (S().currentChannel >= 0 && S().currentChannel != kOnDemandChannel) S().lastLiveChannel = S().currentChannel;
+    S().currentChannel = n;
     started = StartCurrentChannel(n, true);
     tickerStep = started;
   } else if (notPlaying) {
@@ -251,7 +250,7 @@ void PlaybackController::RunChannelChange(int n, bool notPlaying) {
     server_.ResetTicker();
     tickerPasses_ = 0;
     ShowTickerItem(true);
-    if (s_.muted) {
+    if (S().muted) {
       view_.TickerToNormal();
     } else {
       ShowChannelInformation();
@@ -262,7 +261,7 @@ void PlaybackController::RunChannelChange(int n, bool notPlaying) {
 
 void PlaybackController::ShowTickerItem(bool advance) {
   ChannelServer::TickerItem item;
-  const int channel = s_.vodMode ? 9 : s_.currentChannel;
+  const int channel = S().vodMode ? 9 : S().currentChannel;
   if (server_.NextTicker(advance, channel, item)) {
     view_.ShowTickerItem(item.text, item.speed, item.mode);
     tickerPassCount_ = item.passCount > 0 ? item.passCount : 1;
@@ -312,26 +311,26 @@ void PlaybackController::ApplyPira(int state) {
 }
 
 void PlaybackController::UpdatePiraButtons(int piraProgramme) {
-  const int channel = s_.currentChannel;
+  const int channel = S().currentChannel;
   const bool offered = channel >= 0 && channel < static_cast<int>(kChannelTable.size()) &&
                        kChannelTable[static_cast<std::size_t>(channel)].pira;
   ApplyPira(piraProgramme >= 0 ? 1 : offered ? 0 : -1);
 }
 
 void PlaybackController::ProgrammeRefresh() {
-  const int channel = s_.currentChannel;
+  const int channel = S().currentChannel;
   int pira = server_.PiraStateNow(channel);
   if (pira == 0 && !(channel >= 0 && channel < 8 && kChannelTable[static_cast<std::size_t>(channel)].pira)) pira = -1;
-  if (!s_.vodMode) ApplyPira(pira);
+  if (!S().vodMode) ApplyPira(pira);
 
   ChannelServer::Programme programme;
   const bool onAir = channel != kOnDemandChannel && server_.ProgrammeNow(channel, programme);
   if (!onAir) {
-    s_.currentProgramme = -1;
+    S().currentProgramme = -1;
     view_.SetFeatureTooltips(Text("방송정보가 없는 방송입니다.", "Broadcasting Information does not exist"),
                              Text("사연을 보낼 수 없는 방송입니다.", "Write Not Service"));
   } else {
-    s_.currentProgramme = programme.index;
+    S().currentProgramme = programme.index;
     view_.SetFeatureTooltips(Text("방송정보 보기", "Broadcasting Information"), Text("사연 보내기", "Write"));
   }
 
@@ -343,7 +342,7 @@ void PlaybackController::ProgrammeRefresh() {
   EraseAll(titleName, "&&", ", ");
   std::string bracketLine = "[" + lineName + "]";
   std::string bracketTitle = "[" + titleName + "]";
-  if (channel == kOnDemandChannel) bracketLine = bracketTitle = s_.vodMode ? "[VOD]" : "[AOD]";
+  if (channel == kOnDemandChannel) bracketLine = bracketTitle = S().vodMode ? "[VOD]" : "[AOD]";
   if (!onAir) {
     const std::string genre = channel >= 0 && channel < 8
                                   ? (korean_ ? kChannelTable[static_cast<std::size_t>(channel)].genreKo
@@ -389,7 +388,7 @@ void PlaybackController::OnOpenStateChange(int state) {
     case kOpenStateMediaConnecting:
     case kOpenStateMediaOpening:
     case kOpenStateOpeningUnknownUrl:
-      if (!statusShown_ && !s_.muted && !channelInfoShown_ && view_.HasTicker()) {
+      if (!statusShown_ && !S().muted && !channelInfoShown_ && view_.HasTicker()) {
         statusShown_ = true;
         ShowChannelInformation();
         channelInfoShown_ = true;
@@ -406,7 +405,7 @@ void PlaybackController::OnPlayStateChange(int state) {
     case kPlayStateStopped:
       if (restartOnStop_) {
         restartOnStop_ = false;
-        PlayChannel(s_.currentChannel, s_.currentChannel);
+        PlayChannel(S().currentChannel, S().currentChannel);
       }
       break;
     case kPlayStatePlaying:

@@ -160,8 +160,12 @@ class PlaybackController final : public PlaybackPort {
   void ProgrammeRefresh();
   void ApplyPira(int state);
 
+  // The main window's state, read through the logic at each use: the
+  // controller may be made before the logic it serves.
+  MainWindowState& S() { return logic_.State(); }
+  const MainWindowState& S() const { return logic_.State(); }
+
   MainWindowLogic& logic_;
-  MainWindowState& s_;
   player::MediaPlayer& player_;
   player::MediaPlayer& second_;
   ChannelServer& server_;
