@@ -15,8 +15,6 @@ bool CompositingManagerRunning() {
   if (!app) return false;
   auto* x11 = app->nativeInterface<QNativeInterface::QX11Application>();
   if (!x11) return false;
-  xcb_connection_t* connection = x11->connection();
-  if (!connection) return false;
   // The default screen's number, as the connection was opened with it.
   int screen = 0;
   if (const char* display = std::getenv("DISPLAY")) {
@@ -24,6 +22,11 @@ bool CompositingManagerRunning() {
     if (const auto dot = d.rfind('.'); dot != std::string::npos && d.find(':') < dot)
       screen = std::atoi(d.c_str() + dot + 1);
   }
+  return CompositingManagerRunning(x11->connection(), screen);
+}
+
+bool CompositingManagerRunning(xcb_connection_t* connection, int screen) {
+  if (!connection || xcb_connection_has_error(connection)) return false;
   const std::string name = "_NET_WM_CM_S" + std::to_string(screen);
   const auto atomCookie = xcb_intern_atom(connection, 1, static_cast<std::uint16_t>(name.size()), name.c_str());
   std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> atom(

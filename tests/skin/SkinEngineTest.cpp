@@ -38,10 +38,11 @@ struct Rig {
   test::CountingRepair repair;
   std::vector<int> exits;
   bool korean = true;
+  bool legacyFaces = false;
 
   SkinEngine Engine() {
     return SkinEngine({settings, window, host, boxes, repair, [this](int code) { exits.push_back(code); },
-                       [this] { return base.Path(); }, korean, false});
+                       [this] { return base.Path(); }, korean, legacyFaces});
   }
   // The start-up's skin steps, in their order.
   void StartUp(SkinEngine& engine, int big = 1, bool hidden = false) {
@@ -215,6 +216,20 @@ TEST(SkinEngine, TooltipsFollowLanguageAndState) {
   EXPECT_EQ(r.window.tooltips[kChannels[2]], "채널3");
   EXPECT_EQ(r.window.tooltips[kClose], "Tray Icon");
   EXPECT_EQ(r.window.tooltips[kMinimize], "Minimize BRIO");
+}
+
+TEST(SkinEngine, LegacyFacesReplaceEveryFaceOfTheSkin) {
+  for (bool legacy : {false, true}) {
+    Rig r;
+    r.legacyFaces = legacy;
+    test::WriteSkin(r.base.Path(), "aqua", kAquaIni);
+    auto engine = r.Engine();
+    r.StartUp(engine);
+    EXPECT_EQ(r.window.styles[kScroll].face, legacy ? "돋움" : "굴림");
+    EXPECT_EQ(r.window.styles[kTitles[1]].face, legacy ? "돋움" : "Verdana");
+    EXPECT_EQ(r.window.styles[kDate].face, legacy ? "돋움" : "Arial");
+    EXPECT_EQ(r.window.styles[kScroll].size, 12) << "only the face changes";
+  }
 }
 
 TEST(SkinEngine, SkinTypeBGivesTheSingleChannelButton) {
