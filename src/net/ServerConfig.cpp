@@ -3,6 +3,7 @@
 #include "net/LineReader.h"
 #include "platform/Cp949.h"
 
+#include <array>
 #include <cctype>
 #include <fstream>
 #include <map>
@@ -78,20 +79,21 @@ IniLookup ReadIniSection(const std::filesystem::path& file, std::string_view sec
 ServerConfig LoadServerConfig(const std::filesystem::path& iniFile, const EnvLookup& env) {
   ServerConfig config;
   const IniLookup ini = ReadIniSection(iniFile, "Servers");
-  auto pick = [&](const char* key, const char* variable) {
+  // The environment's value when it is usable, else the file's, else the default.
+  auto sources = [&](const char* key, const char* variable) {
     const char* fromEnv = env ? env(variable) : nullptr;
-    if (fromEnv && *fromEnv) return std::string(fromEnv);
-    return ini(key);
+    return std::array<std::string, 2>{fromEnv ? std::string(fromEnv) : std::string(), ini(key)};
   };
   auto host = [&](HostPort& target, const char* key, const char* variable) {
-    const std::string text = pick(key, variable);
-    if (!text.empty()) ParseHostPort(text, target);
+    for (const std::string& text : sources(key, variable))
+      if (!text.empty() && ParseHostPort(text, target)) return;
   };
   host(config.content, "Content", "BRIO_CONTENT_SERVER");
   host(config.login, "Login", "BRIO_LOGIN_SERVER");
   host(config.board, "Board", "BRIO_BOARD_SERVER");
   host(config.home, "Home", "BRIO_HOME_SERVER");
-  ParsePort(Trim(pick("LoginSecurePort", "BRIO_LOGIN_SECURE_PORT")), config.loginSecurePort);
+  for (const std::string& text : sources("LoginSecurePort", "BRIO_LOGIN_SECURE_PORT"))
+    if (ParsePort(Trim(text), config.loginSecurePort)) break;
   if (const char* ca = env ? env("BRIO_CA_FILE") : nullptr; ca && *ca) config.caFile = ca;
   return config;
 }

@@ -11,7 +11,8 @@
 // Environment variables override the file: BRIO_CONTENT_SERVER,
 // BRIO_LOGIN_SERVER, BRIO_LOGIN_SECURE_PORT, BRIO_BOARD_SERVER,
 // BRIO_HOME_SERVER; BRIO_CA_FILE names an extra CA certificate (PEM) trusted
-// besides the system's own. A missing or unreadable value keeps the default.
+// besides the system's own. An unusable value is passed over: the file's
+// value, then the default, applies.
 #pragma once
 
 #include <filesystem>
