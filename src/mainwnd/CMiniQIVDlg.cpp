@@ -329,19 +329,19 @@ void CMiniQIVDlg::SetTextStyle(int id, const TextStyle& style) {
     t->RefreshBackground();  // the new background is copied at the next paint
     t->SetColor(ToColor(style.colour));
   }
-  textLines_[id].style = style;
+  textStyles_[id] = style;
   if (auto* ticker = qobject_cast<skin::TickerLine*>(w))
     ticker->SetFont(style.size, style.moveDelay, style.movePixel, style.face, style.weight);
 }
 
 void CMiniQIVDlg::ShowTextStatic(int id, bool clearText) {
-  auto& line = textLines_[id];
-  if (clearText) line.text.clear();
-  if (auto* t = qobject_cast<skin::TitleLine*>(SkinControl(id))) {
-    t->SetText(line.text, line.style.size, line.style.moveDelay, line.style.movePixel, line.style.face,
-               line.style.weight);
-    t->ShowStatic(0);
-  }
+  auto* t = qobject_cast<skin::TitleLine*>(SkinControl(id));
+  if (!t) return;
+  // The line's current text again, with the skin's settings, still and centred.
+  const std::string text = clearText ? std::string() : t->Text().toStdString();
+  const TextStyle& style = textStyles_[id];
+  t->SetText(text, style.size, style.moveDelay, style.movePixel, style.face, style.weight);
+  t->ShowStatic(0);
 }
 
 void CMiniQIVDlg::FinishScrollPass() {

@@ -125,10 +125,6 @@ class CMiniQIVDlg final : public QWidget,
   void StartTimer(int id, int periodMs) override;
   void StopTimer(int id) override;
 
-  struct TextLine {
-    TextStyle style;
-    std::string text;
-  };
 
   MainWindowLogic* logic_ = nullptr;
   std::function<QWidget*()> startupWindow_;
@@ -140,7 +136,7 @@ class CMiniQIVDlg final : public QWidget,
   std::optional<QRegion> shape_;  // skin pixels
   int scale_ = 1;
   std::map<int, std::unique_ptr<QWidget>> controls_;
-  std::map<int, TextLine> textLines_;
+  std::map<int, TextStyle> textStyles_;
   QRect explorer_;
   bool explorerVisible_ = false;
   SkinColour messageTextColour_;

@@ -51,18 +51,6 @@ void TitleAndDateTexts(LayoutPlan& plan, const LayoutKeys& normal, bool legacyFa
 
 }  // namespace
 
-bool LayoutPlan::Visible(int id) const {
-  if (std::find(show.begin(), show.end(), id) != show.end()) return true;
-  return false;
-}
-
-std::optional<QRect> LayoutPlan::PlaceOf(int id) const {
-  std::optional<QRect> found;
-  for (const auto& p : placements)
-    if (p.id == id) found = p.rect;
-  return found;
-}
-
 LayoutPlan PlanLayoutNormal(const Skin& skin, bool legacyFaces) {
   LayoutPlan plan;
   const LayoutKeys& keys = skin.normal;

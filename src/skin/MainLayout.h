@@ -38,9 +38,6 @@ struct LayoutPlan {
   std::optional<SkinColour> messageTextColour;  // normal layout only
   // The minimize button takes the maximize button's place (small layout, option5 0).
   bool minimizeOnMaximize = false;
-
-  bool Visible(int id) const;  // after hide, then show
-  std::optional<QRect> PlaceOf(int id) const;  // the last placement
 };
 
 // `legacyFaces`: every skin face becomes the fallback face.

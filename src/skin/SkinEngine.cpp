@@ -97,6 +97,8 @@ void SkinEngine::HandPictures(const Skin& skin) {
 
 void SkinEngine::ApplySkin(int index, bool hidden) {
   if (failed_ || !catalogue_) return;
+  // Only skins of the catalogue can be chosen.
+  if (index < 0 || static_cast<std::size_t>(index) >= catalogue_->entries.size()) return;
   // The pictures loaded at start-up are used when they are of this skin.
   std::unique_ptr<Skin> skin = loaded_ && loaded_->index == index ? std::move(loaded_) : Load(index);
   loaded_.reset();

@@ -3,6 +3,7 @@
 #include "skin/Region.h"
 #include "skin/SkinControlIds.h"
 #include "skin/SkinEngine.h"
+#include "skin/controls/TextLines.h"
 
 #include "SkinFakes.h"
 #include "SkinFixture.h"
@@ -43,7 +44,7 @@ TEST(MainWindowSkin, MaskExcludesExactlyTheRedPixelsAndControlsSitWhereTheSkinSa
   test::TempDir base;
   const auto folder = test::WriteSkin(base.Path(), "aqua",
                                       "[General]\n[Main]\nPlay_X=12\nPlay_Y=7\nPlay_CX=4\nPlay_CY=4\n"
-                                      "Adjust_X=2\nAdjust_Y=1\n");
+                                      "Adjust_X=2\nAdjust_Y=1\nTitleFont=Verdana\nTitleFontSize=14\n");
   const QImage background = ShapedBackground();
   test::WriteBmp(folder / "aqua.bmp", background);
 
@@ -73,6 +74,18 @@ TEST(MainWindowSkin, MaskExcludesExactlyTheRedPixelsAndControlsSitWhereTheSkinSa
   EXPECT_EQ(play->geometry(), QRect(10, 6, 4, 4));
   EXPECT_FALSE(play->isHidden());
   EXPECT_TRUE(window.SkinControl(skinid::kSmallPlay)->isHidden());
+
+  // A re-layout gives the title lines their settings and keeps their text;
+  // the date line starts empty.
+  auto* title = qobject_cast<skin::TitleLine*>(window.SkinControl(skinid::kTitles[0]));
+  auto* date = qobject_cast<skin::TitleLine*>(window.SkinControl(skinid::kDate));
+  ASSERT_TRUE(title && date);
+  title->SetText("오늘의 프로그램", 9, 30, 1, "Arial", 400);
+  date->SetText("2026-12-12", 9, 30, 1, "Arial", 400);
+  engine.ShapeNormal(false);
+  EXPECT_EQ(title->Text(), QString::fromUtf8("오늘의 프로그램"));
+  EXPECT_EQ(title->TextFont().family(), "Verdana");
+  EXPECT_TRUE(date->Text().isEmpty());
 
   // At scale 2 the window, its controls and its mask grow together.
   window.SetSkinScale(2);
