@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QFocusEvent>
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QTest>
@@ -34,6 +35,10 @@ QColor At(const QImage& image, int x, int y) { return image.pixelColor(x, y); }
 class PaintedParent final : public QWidget {
  public:
   explicit PaintedParent(QColor color) : color_(color) { resize(240, 60); }
+  void SetColor(QColor color) {
+    color_ = color;
+    update();
+  }
 
  protected:
   void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), color_); }
@@ -175,6 +180,34 @@ TEST(TickerLineWidget, EmptyTextPaintsOnlyTheBackground) {
   const QImage image = ticker.grab().toImage();
   EXPECT_EQ(ColumnsWith(image, Qt::white).first, -1);
   EXPECT_EQ(At(image, 50, 10), QColor(0, 0, 160));
+}
+
+TEST(TitleLineWidget, KeepsItsBackgroundCopyUntilTold) {
+  PaintedParent parent(QColor(0, 0, 160));
+  TitleLine title(&parent);
+  title.Place(0, 0, 100, 20);
+  title.SetText("", 12, 30, 1, "arial", 400);
+  title.ShowStatic(0);
+  parent.show();
+  EXPECT_EQ(At(title.grab().toImage(), 5, 5), QColor(0, 0, 160));
+
+  // A new skin background: the line shows its old copy until refreshed.
+  parent.SetColor(QColor(0, 120, 0));
+  EXPECT_EQ(At(title.grab().toImage(), 5, 5), QColor(0, 0, 160));
+  title.RefreshBackground();
+  EXPECT_FALSE(title.HasBackgroundCopy());
+  EXPECT_EQ(At(title.grab().toImage(), 5, 5), QColor(0, 120, 0));
+}
+
+TEST(LinkLabelWidget, TakesTheWidthOfItsTextAndKeepsItsHeight) {
+  PaintedParent parent(Qt::white);
+  LinkLabel label(&parent);
+  label.setGeometry(10, 10, 5, 14);
+  label.SetText("Home page", Qt::blue);
+  QFont font(QStringLiteral("arial"));
+  font.setPointSize(9);
+  EXPECT_EQ(label.geometry(), QRect(10, 10, QFontMetrics(font).horizontalAdvance("Home page"), 14));
+  EXPECT_EQ(label.CurrentColor(), QColor(Qt::blue));
 }
 
 TEST(MessageEditWidget, PlaceholderGivesWayToTypingAndComesBackWhenEmpty) {
