@@ -321,6 +321,14 @@ TEST_F(Ticker, FileChosenByProgrammeChannelOrTestSource) {
   }
 }
 
+TEST_F(Ticker, TextsAreDecodedFromCp949) {
+  Replies()["/tool/ticker_data_v3/ticker_ch1.html"] = {200, "*;*;*;\xc7\xd1\xb1\xdb \xff!\r\n*;*;*;\xb0"};
+  NetServices& net = Net();
+  net.Ticker().Reset();
+  EXPECT_EQ(net.NextTickerText(true), "한글 \uFFFD!") << "an invalid byte becomes U+FFFD";
+  EXPECT_EQ(net.NextTickerText(true), "\uFFFD") << "a cut double-byte character too";
+}
+
 TEST_F(Ticker, EndlessAnswerReadsTenItems) {
   std::string body;
   for (int i = 0; i < 5000; ++i) body += "*;*;*;item" + std::to_string(i) + "\n";
