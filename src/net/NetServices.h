@@ -5,6 +5,13 @@
 //
 // Every exchange is synchronous and catches its own network failures; a
 // failure gives the exchange's default, a message only where one is named.
+//
+// The player builds it once:
+//   const ServerConfig config =
+//       LoadServerConfig(ProgramDir() / kConfigFileName, [](const char* n) { return std::getenv(n); });
+//   NetServices net({MakeCurlTransport(config), config, boxes, tickClock, playerContext,
+//                    desktopBrowser, detachedStarter, ProgramDir(), settings.updaterVersion});
+// and later hands it the member web view and the ticker control's sink.
 #pragma once
 
 #include "app/StartupPorts.h"
