@@ -13,7 +13,9 @@ namespace brio::skin {
 class OwnerMessages {
  public:
   virtual ~OwnerMessages() = default;
-  // A button was clicked (released over itself): the owner's command.
+  // A button was clicked (released over itself): the owner's command. It is
+  // called from the button's mouse handler as its last act; an owner that
+  // destroys the button in answer must do so later (deleteLater).
   virtual void Command(int controlId) = 0;
   // Posted: the owner handles it after the control's handler has returned.
   virtual void Post(int message, std::intptr_t wParam, std::intptr_t lParam) = 0;

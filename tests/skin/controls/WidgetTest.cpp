@@ -168,6 +168,20 @@ TEST(TickerLineWidget, DrawsItsTextOverTheParentsBackground) {
   EXPECT_LE(last, 199);
 }
 
+TEST(TickerLineWidget, PassRunsOnTheEventLoopAndEndsWithTheOwnersMessage) {
+  RecordingOwner owner;
+  PaintedParent parent(QColor(0, 0, 160));
+  TickerLine ticker(owner, &parent);
+  ticker.Place(0, 0, 100, 20);
+  ticker.SetText("WW", 16, 5, 20);
+  ticker.StartScroll();
+  parent.show();
+  EXPECT_EQ(ticker.Logic().X(), 100);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !owner.events.empty(); }, 3000));
+  EXPECT_EQ(owner.events, (std::vector<OwnerEvent>{Posted(mainwnd::kMsgTickerPassDone, 0, 0)}));
+  EXPECT_LT(ticker.Logic().X(), -ticker.Logic().TextWidth());
+}
+
 TEST(TickerLineWidget, EmptyTextPaintsOnlyTheBackground) {
   RecordingOwner owner;
   PaintedParent parent(QColor(0, 0, 160));
