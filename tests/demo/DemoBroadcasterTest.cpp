@@ -16,6 +16,7 @@
 #include <netinet/in.h>
 #include <sys/socket.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstring>
 #include <set>
@@ -60,8 +61,11 @@ class Fd {
 class Broadcaster {
  public:
   explicit Broadcaster(std::vector<std::string> args) {
+    // The program folder: BRIO_DIST_DIR, else the build's dist beside tests/demo.
     const char* dist = std::getenv("BRIO_DIST_DIR");
-    const std::string program = std::string(dist != nullptr ? dist : ".") + "/demo-broadcaster";
+    const std::string program =
+        (dist != nullptr ? fs::path(dist) : fs::read_symlink("/proc/self/exe").parent_path() / "../../dist")
+            .string() + "/demo-broadcaster";
     args.insert(args.begin(), program);
     std::vector<char*> argv;
     for (auto& arg : args) argv.push_back(arg.data());
@@ -253,6 +257,7 @@ class DemoBroadcasterTest : public ::testing::Test {
     data_ = std::make_unique<brio::test::TempDir>();
     fs::create_directories(data_->Path() / "data/tool/ticker_data_v3");
     std::ofstream(data_->Path() / "data/tool/ticker_data_v3/ticker_ch3.html") << "*;*;*;override\r\n";
+    std::ofstream(data_->Path() / "secret") << "outside the data folder\r\n";
     fs::create_directories(data_->Path() / "skins/night/img");
     std::ofstream(data_->Path() / "skins/night/night.ini") << "[General]\r\nTitle=Night\r\nVersion=3\r\n";
     std::ofstream(data_->Path() / "skins/night/img/thumb_N.bmp") << "BMdata";
@@ -331,6 +336,8 @@ TEST_F(DemoBroadcasterTest, TextAnswersHaveTheShapesThePlayerParses) {
       {"/board/message/brio.write.do", "boardName=sunset&imageUrl=&registerKey=listener&registerName=&contents=", 200,
        {"FAIL"}},
       {"/no/such/path", nullptr, 404, {}},
+      {"/..%2fsecret", nullptr, 404, {}},  // never a file outside the data folder
+      {"/tool/ticker_data_v3/..%2f..%2f..%2fsecret", nullptr, 404, {}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.path) + (c.post != nullptr ? std::string(" <- ") + c.post : ""));
@@ -559,6 +566,41 @@ TEST_F(DemoBroadcasterTest, SurvivesJunkAndManyListeners) {
     if (open != 0) std::this_thread::sleep_for(std::chrono::milliseconds(100));
   }
   EXPECT_EQ(open, 0);
+}
+
+// The options that change answers, on a second broadcaster of their own.
+TEST(DemoBroadcasterOptions, ChangeVersionsNoticeDownloadsAndListenerCap) {
+  const brio::test::TempDir dir;
+  std::ofstream(dir / "player.bin", std::ios::binary) << std::string("\x7f" "ELF\0\1binary", 12);
+  Broadcaster server({"--port", "0", "--tls-port", "0", "--notice", "--player-version", "3220", "--updater-version",
+                      "3204", "--player-file", (dir / "player.bin").string(), "--max-streams", "1"});
+  ASSERT_FALSE(server.Value("BRIO_CONTENT_SERVER").empty());
+  const std::string base = server.Content();
+  EXPECT_EQ(Get(base + "/image/download_v3/version.html").Lines().at(0), "3220");
+  EXPECT_EQ(Get(base + "/image/download_v3/up_version.html").Lines().at(0), "3204");
+  EXPECT_EQ(Get(base + "/login/select_popup.php").Lines().at(0), "<!--1-->");
+  EXPECT_EQ(Get(base + "/image/download_v3/brio_v3.exe").body, std::string("\x7f" "ELF\0\1binary", 12));
+
+  // One listener at a time: a second one is turned away, and the place is
+  // free again once the first has hung up.
+  std::atomic<bool> listening{false};
+  std::thread first([&] {
+    const auto start = Clock::now();
+    Fetch(base + "/live/ch4.mp3", nullptr, "", [&](std::size_t) {
+      listening = true;
+      return Clock::now() - start < std::chrono::milliseconds(500);
+    });
+  });
+  while (!listening) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  EXPECT_EQ(Fetch(base + "/live/ch5.mp3", nullptr, "", {}, 2000).status, 503);
+  first.join();
+  long status = 0;
+  for (int attempt = 0; attempt < 20 && status != 200; ++attempt) {
+    status = Fetch(base + "/live/ch5.mp3", nullptr, "", [](std::size_t) { return false; }).status;
+    if (status != 200) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  EXPECT_EQ(status, 200);
+  EXPECT_EQ(server.Stop(), 0);
 }
 
 // Last: a stop while a listener is connected ends the program cleanly.
