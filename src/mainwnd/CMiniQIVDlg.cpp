@@ -17,8 +17,6 @@
 #include <QScreen>
 #include <QTimer>
 
-#include <span>
-
 namespace brio {
 namespace {
 
@@ -156,10 +154,6 @@ void CMiniQIVDlg::Pause(int milliseconds) {
 }
 
 void CMiniQIVDlg::EndWithoutSaving(int exitCode) { Quit(exitCode); }
-
-}  // namespace brio
-
-namespace brio {
 
 // --- Skin ---
 
