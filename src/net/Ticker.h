@@ -63,6 +63,8 @@ class TickerList {
 
   // The channel change: count, current item and cycle counter to 0, R to 2.
   void Reset();
+  // The stream started playing: the list counts its runs from the start.
+  void ResetCycle() { cycle_ = 0; }
   // The text to show now; advance moves to the next item first. Fetches when
   // the list has run R times (or was never fetched).
   std::string NextTickerText(bool advance);
