@@ -12,11 +12,6 @@ namespace {
 constexpr guint kFlagAudio = 1u << 1;
 constexpr guint kFlagSoftVolume = 1u << 4;
 
-// The network buffer: small, so a live channel starts within about a second
-// (the pipeline waits for a full buffer before it plays and after a stall).
-constexpr gint64 kBufferDurationNs = 500 * GST_MSECOND;
-constexpr gint kBufferSizeBytes = 16 * 1024;
-
 constexpr double kNsPerSecond = 1e9;
 
 ElementPtr MakeAudioSink() {
@@ -52,10 +47,18 @@ GstPipeline::GstPipeline() {
   GstElement* playbin = gst_element_factory_make("playbin3", nullptr);
   if (playbin == nullptr) return;
   playbin_.reset(GST_ELEMENT(gst_object_ref_sink(playbin)));
-  g_object_set(playbin_.get(), "flags", kFlagAudio | kFlagSoftVolume, "buffer-duration",
-               kBufferDurationNs, "buffer-size", kBufferSizeBytes, nullptr);
-  if (ElementPtr sink = MakeAudioSink()) {
-    g_object_set(playbin_.get(), "audio-sink", sink.get(), nullptr);
+  g_object_set(playbin_.get(), "flags", kFlagAudio | kFlagSoftVolume, nullptr);
+  sink_ = MakeAudioSink();
+  if (sink_) {
+    g_object_set(playbin_.get(), "audio-sink", sink_.get(), nullptr);
+    // Counts the sound that reaches the output, so the logic can tell a
+    // starving stream from a playing one.
+    if (GstPad* pad = gst_element_get_static_pad(sink_.get(), "sink")) {
+      sinkPad_.reset(pad);
+      probe_ = gst_pad_add_probe(
+          pad, static_cast<GstPadProbeType>(GST_PAD_PROBE_TYPE_BUFFER | GST_PAD_PROBE_TYPE_BUFFER_LIST),
+          &GstPipeline::OnSoundData, this, nullptr);
+    }
   }
   bus_.reset(gst_element_get_bus(playbin_.get()));
   watching_ = gst_bus_add_watch(bus_.get(), &GstPipeline::OnBusMessage, this) != 0;
@@ -64,7 +67,13 @@ GstPipeline::GstPipeline() {
 GstPipeline::~GstPipeline() {
   if (!playbin_) return;
   if (watching_) gst_bus_remove_watch(bus_.get());
-  gst_element_set_state(playbin_.get(), GST_STATE_NULL);
+  gst_element_set_state(playbin_.get(), GST_STATE_NULL);  // no streaming thread runs after this
+  if (probe_ != 0) gst_pad_remove_probe(sinkPad_.get(), probe_);
+}
+
+GstPadProbeReturn GstPipeline::OnSoundData(GstPad*, GstPadProbeInfo*, gpointer self) {
+  static_cast<GstPipeline*>(self)->soundBuffers_.fetch_add(1, std::memory_order_relaxed);
+  return GST_PAD_PROBE_OK;
 }
 
 void GstPipeline::RequestState(GstState state) {

@@ -3,11 +3,14 @@
 // video or subtitles (the control is invisible). Bus messages are taken by a
 // GLib bus watch, which runs on the GUI thread inside Qt's event loop; closing
 // the stream flushes the bus so no message of a dropped stream arrives later.
+// A probe on the sink counts the sound buffers that reach the output.
 #pragma once
 
 #include "player/GstHandles.h"
 #include "player/PipelinePort.h"
 
+#include <atomic>
+#include <cstdint>
 #include <functional>
 
 namespace brio::player {
@@ -33,14 +36,20 @@ class GstPipeline final : public PipelinePort {
   std::optional<double> Position() const override;
   std::optional<double> Duration() const override;
   bool Seek(double seconds) override;
+  std::uint64_t SoundBuffers() const override { return soundBuffers_.load(std::memory_order_relaxed); }
 
  private:
   static gboolean OnBusMessage(GstBus* bus, GstMessage* message, gpointer self);
+  static GstPadProbeReturn OnSoundData(GstPad* pad, GstPadProbeInfo* info, gpointer self);
   void Handle(GstMessage* message);
   void Deliver(const BusEvent& event);
   void RequestState(GstState state);
 
   ElementPtr playbin_;
+  ElementPtr sink_;
+  std::unique_ptr<GstPad, GstObjectUnref> sinkPad_;
+  gulong probe_ = 0;
+  std::atomic<std::uint64_t> soundBuffers_{0};  // written by the streaming thread
   BusPtr bus_;
   bool watching_ = false;
   Listener listener_;

@@ -3,6 +3,7 @@
 // requests; tests drive the logic with a fake.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -37,6 +38,9 @@ class PipelinePort {
   virtual std::optional<double> Position() const = 0;  // seconds
   virtual std::optional<double> Duration() const = 0;  // seconds; none for live streams
   virtual bool Seek(double seconds) = 0;
+  // How many buffers of sound have reached the output so far; it stands
+  // still while the stream starves.
+  virtual std::uint64_t SoundBuffers() const = 0;
 };
 
 }  // namespace brio::player

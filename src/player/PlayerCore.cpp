@@ -15,6 +15,9 @@
 // BUFFERING < 100 %, listener wants    -                   6 buffering, Buffering(true) once;
 //   to play                                                the pipeline is held in PAUSED
 // BUFFERING 100 %                      -                   the pipeline is sent to PLAYING
+// no sound reached the output for       -                   6 buffering, Buffering(true); the
+//   0.3 s while playing                                    pipeline is held in PAUSED until
+//                                                          sound arrives and 1 s more gathered
 // pipeline reached PLAYING             -                   Buffering(false) if raised, 3 playing
 // pause                                -                   2 paused
 // stop                                 unchanged           1 stopped
@@ -27,9 +30,12 @@
 // reports 10, 12, 13 and finally 3 playing like a first connection. A stream that plays for
 // 10 s starts over with the 1 s pause. Stop, pause and new media end the attempts.
 //
-// Buffering policy: the pipeline goes to PLAYING as soon as the network buffer (kept small
-// by the GStreamer side, about half a second of sound) is full, and back to PAUSED whenever
-// it runs low, so a stall is heard as a pause, never as skipped sound.
+// Buffering policy: a connection plays as soon as its first sound is decoded (playbin3 does
+// not wait for a full network buffer), so a live channel is heard within a fraction of a
+// second. Once playing, the engine watches the sound reaching the output: when it stops for
+// 0.3 s the pipeline is held in PAUSED (the clock stops with it) and plays on one second after
+// sound comes back, so a stall is heard as a pause, never as skipped sound. BUFFERING messages,
+// when an element posts them, hold the pipeline in PAUSED below 100 % as usual.
 
 namespace brio::player {
 
@@ -52,6 +58,9 @@ void PlayerCore::StopTimers() {
   timers_.Stop(kTimerRetry);
   timers_.Stop(kTimerStall);
   timers_.Stop(kTimerSteady);
+  timers_.Stop(kTimerSoundWatch);
+  timers_.Stop(kTimerRefill);
+  starved_ = false;
 }
 
 bool PlayerCore::SetPlayState(int state) {
@@ -196,7 +205,7 @@ void PlayerCore::OnBus(const BusEvent& event) {
         RaiseBuffering(true);
       } else {
         bufferLow_ = false;
-        if (want_ == Want::Play && !askedPlaying_) {
+        if (want_ == Want::Play && !askedPlaying_ && !starved_) {
           askedPlaying_ = true;
           pipeline_.SetPlaying(true);
         }
@@ -211,6 +220,10 @@ void PlayerCore::OnBus(const BusEvent& event) {
       if (want_ != Want::Play) return;
       timers_.Stop(kTimerStall);
       played_ = true;
+      starved_ = false;
+      soundSeen_ = pipeline_.SoundBuffers();
+      quietTicks_ = 0;
+      timers_.Start(kTimerSoundWatch, kSoundWatchMs);
       if (!timers_.IsActive(kTimerSteady)) timers_.Start(kTimerSteady, kSteadyMs);
       if (!RaiseBuffering(false)) return;
       SetPlayState(kPlayStatePlaying);
@@ -238,6 +251,33 @@ void PlayerCore::OnBus(const BusEvent& event) {
       }
       return;
   }
+}
+
+void PlayerCore::WatchSound() {
+  if (want_ != Want::Play || !open_) return;
+  const std::uint64_t seen = pipeline_.SoundBuffers();
+  if (seen != soundSeen_) {
+    soundSeen_ = seen;
+    quietTicks_ = 0;
+    if (starved_) {
+      timers_.Start(kTimerRefill, kRefillMs);  // sound is back: gather some before playing on
+      return;
+    }
+  } else if (!starved_ && playState_ == kPlayStatePlaying && ++quietTicks_ >= kStarvedTicks) {
+    Starved();
+    return;
+  }
+  timers_.Start(kTimerSoundWatch, kSoundWatchMs);
+}
+
+void PlayerCore::Starved() {
+  starved_ = true;
+  askedPlaying_ = false;
+  pipeline_.SetPlaying(false);
+  timers_.Start(kTimerStall, kStallMs);
+  timers_.Start(kTimerSoundWatch, kSoundWatchMs);
+  if (!SetPlayState(kPlayStateBuffering)) return;
+  RaiseBuffering(true);
 }
 
 void PlayerCore::Lost() {
@@ -282,6 +322,18 @@ void PlayerCore::OnTimer(int id) {
       return;
     case kTimerSteady:
       if (playState_ == kPlayStatePlaying) retryMs_ = kRetryFirstMs;
+      return;
+    case kTimerSoundWatch:
+      WatchSound();
+      return;
+    case kTimerRefill:
+      if (want_ == Want::Play && open_ && starved_) {
+        starved_ = false;
+        if (!bufferLow_) {
+          askedPlaying_ = true;
+          pipeline_.SetPlaying(true);
+        }
+      }
       return;
     default:
       return;

@@ -10,6 +10,7 @@
 #include "player/PipelinePort.h"
 #include "platform/TimerHost.h"
 
+#include <cstdint>
 #include <string>
 
 namespace brio::player {
@@ -47,6 +48,8 @@ class PlayerCore final : public MediaPlayer {
   enum class Want { Nothing, Play, Pause };
 
   void Connect(bool reconnect);
+  void WatchSound();
+  void Starved();
   void Lost();
   void GiveUp();
   void OnTimer(int id);
@@ -73,6 +76,9 @@ class PlayerCore final : public MediaPlayer {
   bool askedPlaying_ = false;  // what we last asked the pipeline for
   bool bufferingShown_ = false;  // Buffering(true) raised, Buffering(false) not yet
   bool played_ = false;        // reached playing since the listener's start
+  bool starved_ = false;       // held in pause because no sound arrived
+  std::uint64_t soundSeen_ = 0;
+  int quietTicks_ = 0;
   int retryMs_;
   unsigned course_ = 0;        // changes whenever the player takes a new course
   int playState_;

@@ -34,6 +34,15 @@ inline constexpr int kOpenStateOpeningUnknownUrl = 21;
 inline constexpr int kTimerRetry = 1;   // one-shot: the next reconnect attempt
 inline constexpr int kTimerStall = 2;   // one-shot: no playing state for too long
 inline constexpr int kTimerSteady = 3;  // one-shot: the stream played long enough to trust it
+inline constexpr int kTimerSoundWatch = 4;  // one-shot, re-armed: is sound still arriving?
+inline constexpr int kTimerRefill = 5;      // one-shot: a starved stream has gathered sound again
+
+// A playing stream whose output got no sound for kStarvedTicks looks of
+// kSoundWatchMs is held in pause; once sound arrives again it gathers
+// kRefillMs more before it plays on, so a stall is heard as a pause.
+inline constexpr int kSoundWatchMs = 100;
+inline constexpr int kStarvedTicks = 3;
+inline constexpr int kRefillMs = 1000;
 
 // A connection that has not played after this long is given up (first
 // connection) or reconnected (a stream that played before).

@@ -108,6 +108,27 @@ TEST_F(GstEngineTest, StreamCutByTheServerComesBackByItself) {
   player_.Stop();
 }
 
+TEST_F(GstEngineTest, ShortStallIsWaitedOutOnTheSameConnection) {
+  std::vector<bool> buffering;
+  player_.SetEvents({.openStateChange = {},
+                     .playStateChange = [this](int s) { plays_.push_back(s); },
+                     .buffering = [&](bool start) { buffering.push_back(start); }});
+  player_.SetUrl(server_->Url("/gap"));
+  player_.Play();
+  ASSERT_TRUE(WaitUntil([&] { return player_.PlayState() == kPlayStatePlaying; }, 10000));
+  // The sound runs out during the gap: the player says it buffers and holds
+  // the stream instead of running on without sound...
+  ASSERT_TRUE(WaitUntil([&] { return player_.PlayState() == kPlayStateBuffering; }, 10000));
+  const double heldAt = player_.CurrentPosition();
+  RunEventsFor(500);
+  EXPECT_NEAR(player_.CurrentPosition(), heldAt, 0.1);
+  // ...and plays on when the data comes back, without a new connection.
+  ASSERT_TRUE(WaitUntil([&] { return player_.PlayState() == kPlayStatePlaying; }, 10000));
+  EXPECT_EQ(server_->Requests("/gap"), 1);
+  EXPECT_EQ(buffering, (std::vector<bool>{true, false}));
+  player_.Stop();
+}
+
 TEST_F(GstEngineTest, AddressesThatCannotPlayEndStopped) {
   const std::vector<std::string> addresses = {
       server_->Url("/missing"),
@@ -163,6 +184,15 @@ TEST_F(GstEngineTest, ProbeReadsDurationAndFailsCleanlyOnGarbage) {
     EXPECT_EQ(boxes.shown[1].text, kMediaErrorText);
     EXPECT_EQ(boxes.shown[1].caption, kMediaErrorCaption);
   }
+}
+
+TEST_F(GstEngineTest, ProbeOfAStalledServerEndsAtItsBound) {
+  test::RecordingMessageBoxes boxes;
+  GstMediaProbe probe(boxes, /*timeoutMs=*/1000);
+  // Ends by the timeout, not by the server: the status says so.
+  EXPECT_LT(probe.Open(server_->Url("/stall")), 0);
+  ASSERT_EQ(boxes.shown.size(), 1u);
+  EXPECT_EQ(boxes.shown[0].text, "Could not open the specified file... (hr=0X800705B4)");
 }
 
 }  // namespace

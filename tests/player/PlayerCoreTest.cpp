@@ -28,6 +28,7 @@ class FakePipeline final : public PipelinePort {
   void SetMute(bool m) override { mute = m; }
   std::optional<double> Position() const override { return 12.5; }
   std::optional<double> Duration() const override { return duration; }
+  std::uint64_t SoundBuffers() const override { return sound; }
   bool Seek(double s) override {
     calls.push_back("seek " + std::to_string(static_cast<int>(s)));
     return true;
@@ -36,6 +37,7 @@ class FakePipeline final : public PipelinePort {
   std::vector<std::string> calls;
   int opens = 0;
   int volume = -1;
+  std::uint64_t sound = 0;
   bool mute = false;
   std::optional<double> duration;  // none: a live stream
 };
@@ -129,6 +131,62 @@ TEST(PlayerCoreMapping, BufferingHoldsThePipelinePausedUntilFull) {
   EXPECT_EQ(rig.core.PlayState(), kPlayStateBuffering);
   rig.Feed({{Kind::Buffering, 100}});
   EXPECT_EQ(rig.pipe.calls, (std::vector<std::string>{"paused", "playing"}));
+}
+
+// Runs `steps` sound-watch periods; a buffer of sound arrives in each when `flowing`.
+void RunSound(Rig& rig, int steps, bool flowing) {
+  for (int i = 0; i < steps; ++i) {
+    if (flowing) ++rig.pipe.sound;
+    rig.timers.Advance(kSoundWatchMs);
+  }
+}
+
+TEST(PlayerCoreStarving, StallIsHeldAsPauseAndPlaysOnAfterRefill) {
+  Rig rig;
+  rig.StartPlaying();
+  RunSound(rig, 20, true);
+  EXPECT_EQ(rig.Events(), "");
+  RunSound(rig, kStarvedTicks - 1, false);
+  EXPECT_EQ(rig.Events(), "");  // short gaps between buffers are normal
+  RunSound(rig, 1, false);
+  EXPECT_EQ(rig.Events(), "p6 b1");
+  EXPECT_EQ(rig.pipe.calls, std::vector<std::string>{"paused"});
+  RunSound(rig, 30, false);  // three more seconds without sound: still held
+  EXPECT_EQ(rig.pipe.calls, std::vector<std::string>{"paused"});
+  RunSound(rig, 1, true);  // sound is back: one second to gather more
+  rig.timers.Advance(kRefillMs - 1);
+  EXPECT_EQ(rig.pipe.calls, std::vector<std::string>{"paused"});
+  rig.timers.Advance(1);
+  EXPECT_EQ(rig.pipe.calls, (std::vector<std::string>{"paused", "playing"}));
+  rig.Feed({{Kind::Playing}});
+  EXPECT_EQ(rig.Events(), "b0 p3");
+  EXPECT_EQ(rig.pipe.opens, 1);  // the same connection all along
+}
+
+TEST(PlayerCoreStarving, StarvingTooLongReconnects) {
+  Rig rig;
+  rig.StartPlaying();
+  RunSound(rig, kStarvedTicks, false);
+  rig.timers.Advance(kStallMs);
+  EXPECT_EQ(rig.pipe.calls.back(), "close");
+  rig.timers.Advance(kRetryFirstMs);
+  EXPECT_EQ(rig.pipe.opens, 2);
+}
+
+TEST(PlayerCoreStarving, NoWatchingOnceStoppedOrPaused) {
+  for (const bool stop : {true, false}) {
+    Rig rig;
+    rig.StartPlaying();
+    if (stop) {
+      rig.core.Stop();
+    } else {
+      rig.core.Pause();
+    }
+    rig.Events();
+    RunSound(rig, 100, false);
+    EXPECT_EQ(rig.Events(), "");
+    EXPECT_TRUE(rig.timers.fired.empty() || rig.timers.fired.back() != kTimerSoundWatch);
+  }
 }
 
 TEST(PlayerCoreOperations, PlayWithoutMediaDoesNothing) {
@@ -250,7 +308,7 @@ TEST(PlayerCoreReconnect, ReconnectedStreamPlaysAndLaterStartsOverWithShortPause
   EXPECT_EQ(rig.core.NextRetryMs(), 4000);
   rig.timers.Advance(2000);
   rig.Feed({{Kind::Prerolled}, {Kind::Playing}});
-  rig.timers.Advance(kSteadyMs);  // ten quiet seconds of sound
+  RunSound(rig, kSteadyMs / kSoundWatchMs, true);  // ten seconds of sound
   rig.Feed({{Kind::Error}});
   EXPECT_EQ(rig.timers.Period(kTimerRetry), 1000);
 }

@@ -28,9 +28,11 @@ struct BusUnref {
 bool WriteOggTone(const std::filesystem::path& file, int seconds) {
   if (!gst_init_check(nullptr, nullptr, nullptr)) return false;
   // 100 buffers of 441 samples per second at 44.1 kHz: exactly `seconds` long.
-  const std::string description = "audiotestsrc num-buffers=" + std::to_string(seconds * 100) +
-                                  " samplesperbuffer=441 ! audio/x-raw,rate=44100,channels=1 "
-                                  "! vorbisenc ! oggmux ! filesink location=\"" +
+  // Quiet noise at 128 kbit/s, the data rate of a typical radio stream.
+  const std::string description = "audiotestsrc wave=pink-noise volume=0.2 num-buffers=" +
+                                  std::to_string(seconds * 100) +
+                                  " samplesperbuffer=441 ! audio/x-raw,rate=44100,channels=2 "
+                                  "! vorbisenc bitrate=128000 ! oggmux ! filesink location=\"" +
                                   file.string() + "\"";
   std::unique_ptr<GstElement, ElementUnref> pipeline(
       gst_parse_launch(description.c_str(), nullptr));
@@ -51,12 +53,28 @@ StreamServer::StreamServer(const std::filesystem::path& ogg, double oggSeconds, 
   bytesPerMs_ = static_cast<double>(data_.size()) / (oggSeconds * 1000.0);
 
   // Sends the file over and over; `limitMs` ms of sound, or endlessly when 0.
-  auto stream = [this](httplib::Response& res, double limitMs) {
+  // With `gapAtMs`, the sending stops for kGapMs after that much sound.
+  auto stream = [this](httplib::Response& res, double limitMs, double gapAtMs = 0) {
     res.set_chunked_content_provider(
         "application/ogg",
-        [this, limitMs, start = std::chrono::steady_clock::now(), sent = std::size_t{0}](
+        [this, limitMs, gapAtMs, start = std::chrono::steady_clock::now(), sent = std::size_t{0},
+         gapUntil = std::chrono::steady_clock::time_point{}](
             std::size_t, httplib::DataSink& sink) mutable {
           if (stopping_) return false;
+          if (gapAtMs > 0 && static_cast<double>(sent) >= gapAtMs * bytesPerMs_) {
+            const auto now = std::chrono::steady_clock::now();
+            if (gapUntil == std::chrono::steady_clock::time_point{}) {
+              gapUntil = now + std::chrono::milliseconds(kGapMs);
+            }
+            if (now < gapUntil) {
+              std::this_thread::sleep_for(std::chrono::milliseconds(10));
+              return true;
+            }
+            // After the gap the broadcaster goes on in real time from now.
+            start = now - std::chrono::milliseconds(static_cast<long>(
+                              static_cast<double>(sent) / bytesPerMs_ - burstMs_));
+            gapAtMs = 0;
+          }
           if (limitMs > 0 && static_cast<double>(sent) >= limitMs * bytesPerMs_) {
             sink.done();
             return true;
@@ -84,6 +102,19 @@ StreamServer::StreamServer(const std::filesystem::path& ogg, double oggSeconds, 
   });
   server_->Get("/cut", [this, stream](const httplib::Request&, httplib::Response& res) {
     stream(res, cut_++ == 0 ? 2000.0 : 0.0);
+  });
+  server_->Get("/gap", [this, stream](const httplib::Request&, httplib::Response& res) {
+    ++gap_;
+    stream(res, 0, 2000.0);
+  });
+  server_->Get("/stall", [this](const httplib::Request&, httplib::Response& res) {
+    res.set_chunked_content_provider(
+        "application/ogg", [this](std::size_t offset, httplib::DataSink& sink) {
+          if (stopping_) return false;
+          if (offset == 0) return sink.write(data_.data(), std::min<std::size_t>(64, data_.size()));
+          std::this_thread::sleep_for(std::chrono::milliseconds(10));
+          return true;
+        });
   });
   server_->Get("/missing", [this](const httplib::Request&, httplib::Response& res) {
     ++missing_;
@@ -115,6 +146,7 @@ int StreamServer::Requests(const std::string& path) const {
   if (path == "/live") return live_;
   if (path == "/cut") return cut_;
   if (path == "/missing") return missing_;
+  if (path == "/gap") return gap_;
   if (path == "/html") return html_;
   return 0;
 }

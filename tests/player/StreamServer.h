@@ -20,6 +20,8 @@ bool WriteOggTone(const std::filesystem::path& file, int seconds);
 
 class StreamServer {
  public:
+  static constexpr int kGapMs = 3000;
+
   // `ogg` is looped; `realTime` paces the streams like a broadcaster does
   // (after a burst of `burstMs`), else they are sent as fast as taken.
   StreamServer(const std::filesystem::path& ogg, double oggSeconds, bool realTime, int burstMs = 0);
@@ -28,7 +30,8 @@ class StreamServer {
   StreamServer& operator=(const StreamServer&) = delete;
 
   // "http://127.0.0.1:<port>" + path. Paths: /live, /cut (the first request
-  // ends after about two seconds of sound), /missing (404), /html (not audio).
+  // ends after about two seconds of sound), /gap (stops sending for kGapMs
+  // after two seconds of sound, then goes on), /missing (404), /html (not audio).
   std::string Url(const std::string& path) const;
   int Requests(const std::string& path) const;
 
@@ -41,7 +44,7 @@ class StreamServer {
   int port_ = 0;
   std::thread thread_;
   std::atomic<bool> stopping_{false};
-  std::atomic<int> live_{0}, cut_{0}, missing_{0}, html_{0};
+  std::atomic<int> live_{0}, cut_{0}, gap_{0}, missing_{0}, html_{0};
 };
 
 }  // namespace brio::test
