@@ -131,10 +131,12 @@ void PlayerCore::Play() {
 }
 
 void PlayerCore::Connect(bool reconnect) {
+  const unsigned course = course_;
   open_ = true;
   bufferLow_ = false;
   askedPlaying_ = true;
   pipeline_.Open(url_, true);
+  if (course != course_) return;  // the pipeline failed at once and said so
   timers_.Start(kTimerStall, played_ ? kStallMs : kOpenTimeoutMs);
   if (!SetOpenState(kOpenStateMediaConnecting)) return;
   if (!reconnect) SetPlayState(kPlayStateWaiting);

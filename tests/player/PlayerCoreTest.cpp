@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <optional>
 #include <string>
 #include <vector>
@@ -21,6 +23,7 @@ class FakePipeline final : public PipelinePort {
   void Open(const std::string& uri, bool playing) override {
     calls.push_back(std::string("open ") + uri + (playing ? " playing" : " paused"));
     ++opens;
+    if (failAtOnce) failAtOnce(BusEvent{Kind::Error});
   }
   void Close() override { calls.push_back("close"); }
   void SetPlaying(bool playing) override { calls.push_back(playing ? "playing" : "paused"); }
@@ -38,6 +41,9 @@ class FakePipeline final : public PipelinePort {
   int opens = 0;
   int volume = -1;
   std::uint64_t sound = 0;
+  // Set: Open reports an error from inside the call, as a pipeline without
+  // GStreamer does.
+  std::function<void(const BusEvent&)> failAtOnce;
   bool mute = false;
   std::optional<double> duration;  // none: a live stream
 };
@@ -357,6 +363,18 @@ TEST(PlayerCoreReconnect, FirstConnectionThatNeverPlaysEndsStopped) {
   rig.timers.Advance(10 * kRetryMaxMs);
   EXPECT_EQ(rig.pipe.opens, 1);
   EXPECT_TRUE(rig.timers.fired.size() == 1);
+}
+
+TEST(PlayerCoreReconnect, PipelineThatFailsInsideOpenEndsStoppedWithoutTimers) {
+  Rig rig;
+  rig.pipe.failAtOnce = [&](const BusEvent& e) { rig.core.OnBus(e); };
+  rig.core.SetUrl("http://radio/1");
+  rig.Events();
+  rig.core.Play();
+  EXPECT_EQ(rig.Events(), "o6 p1");
+  EXPECT_EQ(rig.core.OpenState(), kOpenStateNoMedia);
+  rig.timers.Advance(10 * kRetryMaxMs);
+  EXPECT_TRUE(rig.timers.fired.empty());
 }
 
 TEST(PlayerCoreReconnect, HandlerThatStopsInsideTheEventLeavesNoAttemptBehind) {
