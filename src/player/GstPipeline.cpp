@@ -29,8 +29,11 @@ ElementPtr MakeAudioSink() {
   return sink != nullptr ? ElementPtr(GST_ELEMENT(gst_object_ref_sink(sink))) : ElementPtr();
 }
 
-bool HasAudio(GstStreamCollection* collection) {
+// True unless the collection names streams and none of them is sound (an
+// empty collection says nothing yet).
+bool MayHaveAudio(GstStreamCollection* collection) {
   const guint count = gst_stream_collection_get_size(collection);
+  if (count == 0) return true;
   for (guint i = 0; i < count; ++i) {
     GstStream* stream = gst_stream_collection_get_stream(collection, i);
     if (stream != nullptr && (gst_stream_get_stream_type(stream) & GST_STREAM_TYPE_AUDIO) != 0) {
@@ -42,34 +45,34 @@ bool HasAudio(GstStreamCollection* collection) {
 
 }  // namespace
 
+// One stream's pipeline; torn down in order: bus watch, NULL state (no
+// streaming thread runs after it), sink probe, references.
+struct GstPipeline::Stream {
+  ElementPtr playbin;
+  BusPtr bus;
+  ElementPtr sink;
+  std::unique_ptr<GstPad, GstObjectUnref> sinkPad;
+  gulong probe = 0;
+  bool watching = false;
+
+  Stream() = default;
+  Stream(const Stream&) = delete;
+  Stream& operator=(const Stream&) = delete;
+  ~Stream() {
+    if (!playbin) return;
+    if (watching) gst_bus_remove_watch(bus.get());
+    gst_element_set_state(playbin.get(), GST_STATE_NULL);
+    if (probe != 0) gst_pad_remove_probe(sinkPad.get(), probe);
+  }
+};
+
 GstPipeline::GstPipeline() {
   if (!EnsureGstreamer()) return;
-  GstElement* playbin = gst_element_factory_make("playbin3", nullptr);
-  if (playbin == nullptr) return;
-  playbin_.reset(GST_ELEMENT(gst_object_ref_sink(playbin)));
-  g_object_set(playbin_.get(), "flags", kFlagAudio | kFlagSoftVolume, nullptr);
-  sink_ = MakeAudioSink();
-  if (sink_) {
-    g_object_set(playbin_.get(), "audio-sink", sink_.get(), nullptr);
-    // Counts the sound that reaches the output, so the logic can tell a
-    // starving stream from a playing one.
-    if (GstPad* pad = gst_element_get_static_pad(sink_.get(), "sink")) {
-      sinkPad_.reset(pad);
-      probe_ = gst_pad_add_probe(
-          pad, static_cast<GstPadProbeType>(GST_PAD_PROBE_TYPE_BUFFER | GST_PAD_PROBE_TYPE_BUFFER_LIST),
-          &GstPipeline::OnSoundData, this, nullptr);
-    }
-  }
-  bus_.reset(gst_element_get_bus(playbin_.get()));
-  watching_ = gst_bus_add_watch(bus_.get(), &GstPipeline::OnBusMessage, this) != 0;
+  std::unique_ptr<GstElementFactory, GstObjectUnref> factory(gst_element_factory_find("playbin3"));
+  valid_ = factory != nullptr;
 }
 
-GstPipeline::~GstPipeline() {
-  if (!playbin_) return;
-  if (watching_) gst_bus_remove_watch(bus_.get());
-  gst_element_set_state(playbin_.get(), GST_STATE_NULL);  // no streaming thread runs after this
-  if (probe_ != 0) gst_pad_remove_probe(sinkPad_.get(), probe_);
-}
+GstPipeline::~GstPipeline() { stream_.reset(); }
 
 GstPadProbeReturn GstPipeline::OnSoundData(GstPad*, GstPadProbeInfo*, gpointer self) {
   static_cast<GstPipeline*>(self)->soundBuffers_.fetch_add(1, std::memory_order_relaxed);
@@ -77,54 +80,75 @@ GstPadProbeReturn GstPipeline::OnSoundData(GstPad*, GstPadProbeInfo*, gpointer s
 }
 
 void GstPipeline::RequestState(GstState state) {
-  if (gst_element_set_state(playbin_.get(), state) == GST_STATE_CHANGE_FAILURE) {
+  if (gst_element_set_state(stream_->playbin.get(), state) == GST_STATE_CHANGE_FAILURE) {
     // Usually an ERROR message says why; make sure the logic hears of it even if not.
     GError* raw = g_error_new_literal(GST_CORE_ERROR, GST_CORE_ERROR_STATE_CHANGE,
                                       "state change failed");
     ErrorPtr error(raw);
-    gst_element_post_message(playbin_.get(),
-                             gst_message_new_error(GST_OBJECT(playbin_.get()), error.get(), nullptr));
+    gst_element_post_message(
+        stream_->playbin.get(),
+        gst_message_new_error(GST_OBJECT(stream_->playbin.get()), error.get(), nullptr));
   }
 }
 
 void GstPipeline::Open(const std::string& uri, bool playing) {
-  if (!playbin_) {
+  Close();
+  GstElement* playbin = valid_ ? gst_element_factory_make("playbin3", nullptr) : nullptr;
+  if (playbin == nullptr) {
     Deliver({BusEvent::Kind::Error});  // no GStreamer: nothing can open
     return;
   }
-  Close();
+  auto stream = std::make_unique<Stream>();
+  stream->playbin.reset(GST_ELEMENT(gst_object_ref_sink(playbin)));
+  g_object_set(playbin, "flags", kFlagAudio | kFlagSoftVolume, nullptr);
+  stream->sink = MakeAudioSink();
+  if (stream->sink) {
+    g_object_set(playbin, "audio-sink", stream->sink.get(), nullptr);
+    // Counts the sound that reaches the output, so the logic can tell a
+    // starving stream from a playing one.
+    if (GstPad* pad = gst_element_get_static_pad(stream->sink.get(), "sink")) {
+      stream->sinkPad.reset(pad);
+      stream->probe = gst_pad_add_probe(
+          pad, static_cast<GstPadProbeType>(GST_PAD_PROBE_TYPE_BUFFER | GST_PAD_PROBE_TYPE_BUFFER_LIST),
+          &GstPipeline::OnSoundData, this, nullptr);
+    }
+  }
+  stream->bus.reset(gst_element_get_bus(playbin));
+  stream->watching = gst_bus_add_watch(stream->bus.get(), &GstPipeline::OnBusMessage, this) != 0;
+  stream_ = std::move(stream);
+  ApplyVolume();
   const std::string target = ToUri(uri);
-  g_object_set(playbin_.get(), "uri", target.c_str(), nullptr);
+  g_object_set(playbin, "uri", target.c_str(), nullptr);
   RequestState(playing ? GST_STATE_PLAYING : GST_STATE_PAUSED);
 }
 
-void GstPipeline::Close() {
-  if (!playbin_) return;
-  // NULL is reached synchronously: every streaming thread has ended when it
-  // returns, so flushing the bus removes the last messages of this stream.
-  gst_element_set_state(playbin_.get(), GST_STATE_NULL);
-  gst_bus_set_flushing(bus_.get(), TRUE);
-  gst_bus_set_flushing(bus_.get(), FALSE);
-}
+void GstPipeline::Close() { stream_.reset(); }
 
 void GstPipeline::SetPlaying(bool playing) {
-  if (playbin_) RequestState(playing ? GST_STATE_PLAYING : GST_STATE_PAUSED);
+  if (stream_) RequestState(playing ? GST_STATE_PLAYING : GST_STATE_PAUSED);
 }
 
 void GstPipeline::SetVolume(int percent) {
-  if (!playbin_) return;
-  // The control's volume scale is perceptual, like a volume knob.
-  gst_stream_volume_set_volume(GST_STREAM_VOLUME(playbin_.get()), GST_STREAM_VOLUME_FORMAT_CUBIC,
-                               percent / 100.0);
+  volume_ = percent;
+  ApplyVolume();
 }
 
 void GstPipeline::SetMute(bool mute) {
-  if (playbin_) g_object_set(playbin_.get(), "mute", mute ? TRUE : FALSE, nullptr);
+  mute_ = mute;
+  ApplyVolume();
+}
+
+void GstPipeline::ApplyVolume() {
+  if (!stream_) return;
+  // The control's volume scale is perceptual, like a volume knob.
+  gst_stream_volume_set_volume(GST_STREAM_VOLUME(stream_->playbin.get()),
+                               GST_STREAM_VOLUME_FORMAT_CUBIC, volume_ / 100.0);
+  g_object_set(stream_->playbin.get(), "mute", mute_ ? TRUE : FALSE, nullptr);
 }
 
 std::optional<double> GstPipeline::Position() const {
   gint64 position = 0;
-  if (!playbin_ || !gst_element_query_position(playbin_.get(), GST_FORMAT_TIME, &position) ||
+  if (!stream_ || !gst_element_query_position(stream_->playbin.get(), GST_FORMAT_TIME, &position) ||
       position < 0) {
     return std::nullopt;
   }
@@ -133,7 +157,7 @@ std::optional<double> GstPipeline::Position() const {
 
 std::optional<double> GstPipeline::Duration() const {
   gint64 duration = 0;
-  if (!playbin_ || !gst_element_query_duration(playbin_.get(), GST_FORMAT_TIME, &duration) ||
+  if (!stream_ || !gst_element_query_duration(stream_->playbin.get(), GST_FORMAT_TIME, &duration) ||
       duration <= 0) {
     return std::nullopt;
   }
@@ -141,9 +165,9 @@ std::optional<double> GstPipeline::Duration() const {
 }
 
 bool GstPipeline::Seek(double seconds) {
-  if (!playbin_) return false;
+  if (!stream_) return false;
   const auto target = static_cast<gint64>(seconds * kNsPerSecond);
-  return gst_element_seek_simple(playbin_.get(), GST_FORMAT_TIME,
+  return gst_element_seek_simple(stream_->playbin.get(), GST_FORMAT_TIME,
                                  static_cast<GstSeekFlags>(GST_SEEK_FLAG_FLUSH | GST_SEEK_FLAG_KEY_UNIT),
                                  target) != FALSE;
 }
@@ -158,7 +182,9 @@ void GstPipeline::Deliver(const BusEvent& event) {
 }
 
 void GstPipeline::Handle(GstMessage* message) {
-  const bool fromPipeline = GST_MESSAGE_SRC(message) == GST_OBJECT(playbin_.get());
+  if (!stream_) return;
+  GstElement* playbin = stream_->playbin.get();
+  const bool fromPipeline = GST_MESSAGE_SRC(message) == GST_OBJECT(playbin);
   switch (GST_MESSAGE_TYPE(message)) {
     case GST_MESSAGE_ERROR:
       Deliver({BusEvent::Kind::Error});
@@ -178,7 +204,7 @@ void GstPipeline::Handle(GstMessage* message) {
       GstStreamCollection* raw = nullptr;
       gst_message_parse_stream_collection(message, &raw);
       std::unique_ptr<GstStreamCollection, GstObjectUnref> collection(raw);
-      if (collection && !HasAudio(collection.get())) Deliver({BusEvent::Kind::Error});
+      if (collection && !MayHaveAudio(collection.get())) Deliver({BusEvent::Kind::Error});
       break;
     }
     case GST_MESSAGE_STREAM_START:
@@ -198,9 +224,9 @@ void GstPipeline::Handle(GstMessage* message) {
     }
     case GST_MESSAGE_CLOCK_LOST:
       // The usual cure: pause and play again so a new clock is chosen.
-      if (GST_STATE_TARGET(playbin_.get()) == GST_STATE_PLAYING) {
-        gst_element_set_state(playbin_.get(), GST_STATE_PAUSED);
-        gst_element_set_state(playbin_.get(), GST_STATE_PLAYING);
+      if (GST_STATE_TARGET(playbin) == GST_STATE_PLAYING) {
+        gst_element_set_state(playbin, GST_STATE_PAUSED);
+        gst_element_set_state(playbin, GST_STATE_PLAYING);
       }
       break;
     default:

@@ -1,9 +1,10 @@
 // The pipeline of one player control on GStreamer: `playbin3` with the audio
 // sink `autoaudiosink`, or the element described by BRIO_AUDIO_SINK, and no
-// video or subtitles (the control is invisible). Bus messages are taken by a
-// GLib bus watch, which runs on the GUI thread inside Qt's event loop; closing
-// the stream flushes the bus so no message of a dropped stream arrives later.
-// A probe on the sink counts the sound buffers that reach the output.
+// video or subtitles (the control is invisible). Every stream gets a pipeline
+// of its own (playbin3 keeps using the old address after a failed start), so
+// no message of a dropped stream can arrive later. Bus messages are taken by
+// a GLib bus watch, which runs on the GUI thread inside Qt's event loop. A
+// probe on the sink counts the sound buffers that reach the output.
 #pragma once
 
 #include "player/GstHandles.h"
@@ -12,6 +13,7 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <memory>
 
 namespace brio::player {
 
@@ -26,7 +28,8 @@ class GstPipeline final : public PipelinePort {
 
   // Where the bus messages go (on the GUI thread).
   void SetListener(Listener listener) { listener_ = std::move(listener); }
-  bool Valid() const { return playbin_ != nullptr; }
+  // GStreamer and playbin3 are there.
+  bool Valid() const { return valid_; }
 
   void Open(const std::string& uri, bool playing) override;
   void Close() override;
@@ -39,20 +42,21 @@ class GstPipeline final : public PipelinePort {
   std::uint64_t SoundBuffers() const override { return soundBuffers_.load(std::memory_order_relaxed); }
 
  private:
+  struct Stream;
+
   static gboolean OnBusMessage(GstBus* bus, GstMessage* message, gpointer self);
   static GstPadProbeReturn OnSoundData(GstPad* pad, GstPadProbeInfo* info, gpointer self);
   void Handle(GstMessage* message);
   void Deliver(const BusEvent& event);
   void RequestState(GstState state);
+  void ApplyVolume();
 
-  ElementPtr playbin_;
-  ElementPtr sink_;
-  std::unique_ptr<GstPad, GstObjectUnref> sinkPad_;
-  gulong probe_ = 0;
-  std::atomic<std::uint64_t> soundBuffers_{0};  // written by the streaming thread
-  BusPtr bus_;
-  bool watching_ = false;
+  bool valid_ = false;
+  int volume_ = 100;
+  bool mute_ = false;
+  std::atomic<std::uint64_t> soundBuffers_{0};  // counted on the streaming threads
   Listener listener_;
+  std::unique_ptr<Stream> stream_;  // the stream open now, if any
 };
 
 }  // namespace brio::player

@@ -135,12 +135,14 @@ TEST_F(GstEngineTest, AddressesThatCannotPlayEndStopped) {
       server_->Url("/html"),
       "http://127.0.0.1:1/refused",
       "not an address at all",
+      server_->Url("/stall"),  // gives up when nothing plays within the open limit
   };
   for (const std::string& address : addresses) {
     SCOPED_TRACE(address);
     player_.SetUrl(address);
     player_.Play();
-    ASSERT_TRUE(WaitUntil([&] { return player_.PlayState() == kPlayStateStopped; }, 10000));
+    ASSERT_TRUE(WaitUntil([&] { return player_.PlayState() == kPlayStateStopped; },
+                          kOpenTimeoutMs + 10000));
     EXPECT_EQ(player_.OpenState(), kOpenStateNoMedia);
   }
   // Nothing is retried for a stream that never played.
