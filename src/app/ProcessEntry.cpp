@@ -1,10 +1,20 @@
 #include "app/ProcessEntry.h"
 
+#include "app/NetAdapters.h"
 #include "app/PendingSubsystems.h"
 #include "app/Settings.h"
 #include "app/StartupSequence.h"
 #include "mainwnd/CMiniQIVDlg.h"
 #include "mainwnd/MainWindowLogic.h"
+#include "mainwnd/PlaybackController.h"
+#include "net/DesktopLaunchers.h"
+#include "net/NetServices.h"
+#include "net/ServerConfig.h"
+#include "platform/Locale.h"
+#include "player/GstMediaPlayer.h"
+#include "player/PlayerSetup.h"
+#include "skin/SkinControlIds.h"
+#include "skin/SkinEngine.h"
 #include "platform/MessageBox.h"
 #include "platform/Paths.h"
 #include "platform/Poster.h"
@@ -94,20 +104,42 @@ class TerminationWatch {
   std::unique_ptr<QSocketNotifier> notifier_;
 };
 
-// Everything the running player owns, made in dependency order.
+// Everything the running player owns, made in dependency order. Some parts
+// hold references to parts made after them; none uses them before the
+// start-up runs.
 class Player {
  public:
   explicit Player(bool gadgetStart)
       : registry_(ConfigDir()),
         store_(RegistryKey(&registry_.LocalMachine(), std::string(kSettingsKeyPath)), pending_),
+        // Gadget mode needs the host, which does not exist here.
+        loaded_(store_.Load(gadgetStart && gadget_.CreateHostObject())),
         poster_(&window_),
         boxes_([this] { return window_.isVisible() ? &window_ : nullptr; }),
-        logic_({pending_, pending_, window_, gadget_}, timers_, clock_, poster_, store_,
-               // Gadget mode needs the host, which does not exist here.
-               store_.Load(gadgetStart && gadget_.CreateHostObject()), gadgetStart),
-        sequence_({pending_, pending_, pending_, pending_, window_, pending_, pending_, boxes_, store_,
-                   logic_, registry_.CurrentUser(), timers_, clock_, ProgramPath()}) {
+        playerSetup_(mainPlayer_, secondPlayer_),
+        context_(logic_, [this] { return skins_.Current() ? skins_.Current()->general.serverDir : std::string(); }),
+        net_({net::MakeCurlTransport(serverConfig_), serverConfig_, boxes_, clock_, context_, browser_, starter_,
+              ProgramDir(), loaded_.updaterVersion}),
+        channelServer_(net_, logic_),
+        playback_(logic_, mainPlayer_, secondPlayer_, channelServer_, window_, timers_, sleeper_,
+                  UserLanguageIsKorean()),
+        logic_({net_, playback_, window_, gadget_}, timers_, clock_, poster_, store_, loaded_, gadgetStart),
+        skins_({logic_.CurrentSettings(), window_, window_, boxes_, skinRepair_, [](int code) { std::exit(code); },
+                {}, UserLanguageIsKorean(), false}),
+        sequence_({net_, skins_, pending_, playerSetup_, window_, net_, playback_, boxes_, store_, logic_,
+                   registry_.CurrentUser(), timers_, clock_, ProgramPath()}) {
     window_.SetLogic(&logic_);
+    playback_.ConnectPlayerEvents();
+    window_.SetCommandHandler([this](int id) { Command(id); });
+    window_.SetKeyHandler([this](int key) { return Key(key); });
+    const bool korean = UserLanguageIsKorean();
+    window_.SetChannelNames([korean](int channel) {
+      if (channel < 0 || channel >= static_cast<int>(kChannelTable.size())) return std::string();
+      const ChannelEntry& entry = kChannelTable[static_cast<std::size_t>(channel)];
+      return std::string(korean ? entry.nameKo : entry.nameEn);
+    });
+    window_.SetProgrammeFlags([this] { return logic_.State().currentProgramme >= 0; },
+                              [this] { return logic_.State().currentProgramme >= 0; });
   }
 
   MainWindowLogic& Logic() { return logic_; }
@@ -123,16 +155,89 @@ class Player {
   }
 
  private:
+  // The buttons of both layouts.
+  void Command(int id) {
+    for (std::size_t i = 0; i < kChannelTable.size(); ++i) {
+      if (id == kChannelTable[i].normalButton || id == kChannelTable[i].smallButton) {
+        playback_.ChannelButtonClick(static_cast<int>(i));
+        return;
+      }
+    }
+    const auto& state = logic_.State();
+    switch (id) {
+      case skinid::kSingleChannel:
+      case skinid::kSmallChannel:
+        playback_.ChannelButtonClick(state.currentChannel == mainwnd::kOnDemandChannel ? state.lastLiveChannel
+                                                                                      : state.currentChannel);
+        break;
+      case skinid::kNextChannel:
+      case skinid::kSmallNext: playback_.NextChannel(); break;
+      case skinid::kPrevChannel:
+      case skinid::kSmallPrev: playback_.PreviousChannel(); break;
+      case skinid::kPlay:
+      case skinid::kSmallPlay: playback_.PlayPause(); break;
+      case skinid::kStop:
+      case skinid::kSmallStop: playback_.Stop(); break;
+      case skinid::kMute:
+      case skinid::kSmallMute: playback_.ToggleMute(); break;
+      case skinid::kMinimize:
+        logic_.State().big = 0;
+        skins_.ShapeSmall(false);
+        break;
+      case skinid::kMaximize:
+        logic_.State().big = 1;
+        skins_.ShapeNormal(false);
+        break;
+      case skinid::kClose:
+      case skinid::kSmallClose: logic_.SaveAndExit(); break;
+      default: break;
+    }
+  }
+
+  // The keys of the channel and playback commands.
+  bool Key(int key) {
+    if (!logic_.State().initialised) return false;
+    if (key >= Qt::Key_1 && key <= Qt::Key_8) {
+      playback_.ChannelButtonClick(key - Qt::Key_1);
+      return true;
+    }
+    switch (key) {
+      case Qt::Key_Right: playback_.NextChannel(); return true;
+      case Qt::Key_Left: playback_.PreviousChannel(); return true;
+      case Qt::Key_Up: playback_.VolumeStep(1); return true;
+      case Qt::Key_Down: playback_.VolumeStep(-1); return true;
+      case Qt::Key_P: playback_.PlayPause(); return true;
+      case Qt::Key_S: playback_.Stop(); return true;
+      case Qt::Key_Space: playback_.ToggleMute(); return true;
+      default: return false;
+    }
+  }
+
   Registry registry_;
   PendingSubsystems pending_;
   NoGadgetHost gadget_;
   SettingsStore store_;
+  Settings loaded_;
   CMiniQIVDlg window_;
   SteadyTickClock clock_;
   QtTimerHost timers_;
   QtPoster poster_;
   QtMessageBoxes boxes_;
+  player::GstMediaPlayer mainPlayer_;
+  player::GstMediaPlayer secondPlayer_;
+  player::PlayerSetup playerSetup_;
+  BlockingSleeper sleeper_;
+  net::ServerConfig serverConfig_ =
+      net::LoadServerConfig(ProgramDir() / net::kConfigFileName, [](const char* name) { return std::getenv(name); });
+  net::DesktopBrowser browser_;
+  net::DetachedProcessStarter starter_;
+  MainWindowContext context_;
+  net::NetServices net_;
+  NetChannelServer channelServer_;
+  PlaybackController playback_;
   MainWindowLogic logic_;
+  NoSkinRepair skinRepair_;
+  SkinEngine skins_;
   StartupSequence sequence_;
 };
 

@@ -209,11 +209,11 @@ void StartupSequence::ChooseAppearance() {
     s.visible = false;
   }
   // The first layout finds no channel chosen yet: the channel played last
-  // plays again.
+  // plays again, chosen as a click on its button would choose it.
   if (s.currentChannel == kNoChannel) {
-    s.currentChannel = c_.logic.CurrentSettings().channel;
-    s.lastLiveChannel = s.currentChannel;
-    c_.playback.RunChannelChange(s.currentChannel, true);
+    s.pendingChannel = c_.logic.CurrentSettings().channel;
+    c_.playback.MarkChannelSelected(s.pendingChannel);
+    c_.playback.RunChannelChange(s.pendingChannel, true);
   }
 }
 

@@ -2,6 +2,7 @@
 
 #include "mainwnd/MainWindowLogic.h"
 #include "mainwnd/ProgressWindow.h"
+#include "platform/Locale.h"
 #include "skin/Compositor.h"
 #include "skin/Region.h"
 #include "skin/SkinControlIds.h"
@@ -10,6 +11,8 @@
 #include "skin/controls/TextLines.h"
 
 #include <QCloseEvent>
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QGuiApplication>
@@ -71,12 +74,27 @@ void CMiniQIVDlg::closeEvent(QCloseEvent* event) {
 
 void CMiniQIVDlg::ShowClockText(const std::string& text) {
   clockText_ = text;
+  if (auto* line = qobject_cast<skin::TitleLine*>(SkinControl(skinid::kDate))) {
+    const TextStyle& style = textStyles_[skinid::kDate];
+    line->SetText(text, style.size, style.moveDelay, style.movePixel, style.face, style.weight);
+    line->ShowStatic(0);
+  }
   update();
 }
 
 void CMiniQIVDlg::SetTrayImage(int) {}
-void CMiniQIVDlg::SetVolumeSliders(int) {}
-void CMiniQIVDlg::SetSeekSliders(int) {}
+
+void CMiniQIVDlg::SetVolumeSliders(int position) {
+  for (const int id : {skinid::kVolume, skinid::kSmallVolume}) {
+    if (auto* s = qobject_cast<skin::SkinSlider*>(SkinControl(id))) s->SetValue(position);
+  }
+}
+
+void CMiniQIVDlg::SetSeekSliders(int position) {
+  for (const int id : {skinid::kSeek, skinid::kSmallSeek}) {
+    if (auto* s = qobject_cast<skin::SkinSlider*>(SkinControl(id))) s->SetValue(position);
+  }
+}
 void CMiniQIVDlg::ApplyOpacity(std::uint8_t opacity) { setWindowOpacity(opacity / 255.0); }
 void CMiniQIVDlg::TrayNotification(std::intptr_t, std::intptr_t) {}
 void CMiniQIVDlg::TrayMenu(std::intptr_t) {}
@@ -135,7 +153,11 @@ bool CMiniQIVDlg::LayeredWindows() {
   return layered_;
 }
 void CMiniQIVDlg::ApplyLayeredOpacity(std::uint8_t opacity) { setWindowOpacity(opacity / 255.0); }
-void CMiniQIVDlg::InitialiseSliders(int) {}
+void CMiniQIVDlg::InitialiseSliders(int volume) {
+  SetVolumeSliders(volume);
+  SetSeekSliders(0, false);
+  SetPlayFace(false);
+}
 
 void CMiniQIVDlg::PlaceInZOrder(bool alwaysOnTop) {
   setWindowFlag(Qt::WindowStaysOnTopHint, alwaysOnTop);
@@ -349,11 +371,11 @@ void CMiniQIVDlg::Redraw() { update(); }
 bool CMiniQIVDlg::Muted() const { return logic_ && logic_->State().muted; }
 bool CMiniQIVDlg::Playing() const { return logic_ && logic_->State().playing; }
 // Programme data arrives with the schedules; until then there is none.
-bool CMiniQIVDlg::ProgrammeHasInfo() const { return false; }
-bool CMiniQIVDlg::MessagesAllowed() const { return false; }
+bool CMiniQIVDlg::ProgrammeHasInfo() const { return programmeHasInfo_ && programmeHasInfo_(); }
+bool CMiniQIVDlg::MessagesAllowed() const { return messagesAllowed_ && messagesAllowed_(); }
 int CMiniQIVDlg::CurrentChannel() const { return logic_ ? logic_->State().currentChannel : mainwnd::kNoChannel; }
 // The channel table's names arrive with the channel commands.
-std::string CMiniQIVDlg::ChannelName(int) const { return {}; }
+std::string CMiniQIVDlg::ChannelName(int channel) const { return channelNames_ ? channelNames_(channel) : std::string(); }
 std::uint8_t CMiniQIVDlg::Opacity() const { return logic_ ? logic_->State().opacity : 255; }
 bool CMiniQIVDlg::TranslucencyAvailable() const { return layered_; }
 void CMiniQIVDlg::SkinApplied(const Skin&) {}
@@ -367,5 +389,136 @@ void CMiniQIVDlg::Post(int message, std::intptr_t wParam, std::intptr_t lParam) 
 // The seek slider's timer belongs to the on-demand playback, which is not here yet.
 void CMiniQIVDlg::StartTimer(int, int) {}
 void CMiniQIVDlg::StopTimer(int) {}
+
+// --- ChannelView ---
+
+void CMiniQIVDlg::ShowOnTicker(const TickerText& text) {
+  auto* ticker = qobject_cast<skin::TickerLine*>(SkinControl(skinid::kScroll));
+  if (!ticker) return;
+  const TextStyle& style = textStyles_[skinid::kScroll];
+  // The item's speed is its delay between two steps; the step comes from the skin.
+  ticker->SetText(text.text, style.size, text.speed > 0 ? text.speed : style.moveDelay, style.movePixel);
+  if (text.mode == 1) {
+    ticker->StartHold(4);
+  } else if (text.mode == 2) {
+    ticker->ShowStatic(0);
+  } else {
+    ticker->StartScroll();
+  }
+}
+
+void CMiniQIVDlg::ShowTickerItem(const std::string& text, int speed, int mode) {
+  tickerNormal_ = {text, speed, mode};
+  if (!tickerStatus_) ShowOnTicker(tickerNormal_);
+}
+
+void CMiniQIVDlg::ShowStatus(const std::string& text, int speed, int mode) {
+  tickerStatus_ = true;
+  ShowOnTicker({text, speed, mode});
+}
+
+void CMiniQIVDlg::TickerToNormal() {
+  if (!tickerStatus_) return;
+  tickerStatus_ = false;
+  ShowOnTicker(tickerNormal_);
+}
+
+bool CMiniQIVDlg::HasTicker() const { return SkinControl(skinid::kScroll) != nullptr; }
+
+void CMiniQIVDlg::SelectChannelButton(int channel) {
+  for (std::size_t i = 0; i < skinid::kChannels.size(); ++i) {
+    SetToggled(skinid::kChannels[i], static_cast<int>(i) == channel);
+  }
+  if (channel >= 0 && channel < static_cast<int>(skinid::kChannels.size())) {
+    SetPictureSet(skinid::kSingleChannel, channel);
+    SetPictureSet(skinid::kSmallChannel, channel);
+  }
+}
+
+void CMiniQIVDlg::SetPiraButtons(int face, bool enabled, const std::string& tooltip) {
+  for (const int id : {skinid::kPira, skinid::kSmallPira}) {
+    SetPictureSet(id, face);
+    SetControlEnabled(id, enabled);
+    if (!tooltip.empty()) SetToolTip(id, tooltip);
+  }
+}
+
+void CMiniQIVDlg::SetPlayFace(bool pauseFace) {
+  const bool korean = UserLanguageIsKorean();
+  const char* tip = pauseFace ? (korean ? "일시 정지" : "Pause") : (korean ? "재생" : "Play");
+  for (const int id : {skinid::kPlay, skinid::kSmallPlay}) {
+    SetPictureSet(id, pauseFace ? 1 : 0);
+    SetToolTip(id, tip);
+  }
+}
+
+void CMiniQIVDlg::SetSeekSliders(int position, bool enabled) {
+  for (const int id : {skinid::kSeek, skinid::kSmallSeek}) {
+    if (auto* s = qobject_cast<skin::SkinSlider*>(SkinControl(id))) {
+      s->SetValue(position);
+      s->SetEnabled(enabled);
+    }
+  }
+}
+
+void CMiniQIVDlg::SetMuteButtons(bool muted, const std::string& tooltip) {
+  for (const int id : {skinid::kMute, skinid::kSmallMute}) {
+    SetToggled(id, muted);
+    SetToolTip(id, tooltip);
+  }
+}
+
+void CMiniQIVDlg::SetTitleLines(const std::string& line1, const std::string& line2, const std::string& line3) {
+  const std::string* texts[] = {&line1, &line2, &line3};
+  for (std::size_t i = 0; i < skinid::kTitles.size(); ++i) {
+    auto* line = qobject_cast<skin::TitleLine*>(SkinControl(skinid::kTitles[i]));
+    if (!line) continue;
+    const TextStyle& style = textStyles_[skinid::kTitles[i]];
+    line->SetText(*texts[i], style.size, style.moveDelay, style.movePixel, style.face, style.weight);
+    line->ShowStatic(0);
+  }
+}
+
+void CMiniQIVDlg::SetWindowTitle(const std::string& title) { setWindowTitle(QString::fromStdString(title)); }
+
+void CMiniQIVDlg::SetFeatureTooltips(const std::string& information, const std::string& write) {
+  SetToolTip(skinid::kShowList, information);
+  SetToolTip(skinid::kMessage, write);
+}
+
+// --- keys and dragging ---
+
+void CMiniQIVDlg::keyPressEvent(QKeyEvent* event) {
+  if (keyHandler_ && keyHandler_(event->key())) {
+    event->accept();
+    return;
+  }
+  QWidget::keyPressEvent(event);
+}
+
+// The whole surface moves the window.
+void CMiniQIVDlg::mousePressEvent(QMouseEvent* event) {
+  if (event->button() == Qt::LeftButton) {
+    dragOffset_ = event->globalPosition().toPoint() - frameGeometry().topLeft();
+    event->accept();
+    return;
+  }
+  if (event->button() == Qt::RightButton && logic_) logic_->Post(mainwnd::kMsgTrayMenu, 0, 0x205);
+  QWidget::mousePressEvent(event);
+}
+
+void CMiniQIVDlg::mouseMoveEvent(QMouseEvent* event) {
+  if (dragOffset_ && (event->buttons() & Qt::LeftButton)) {
+    move(event->globalPosition().toPoint() - *dragOffset_);
+    event->accept();
+    return;
+  }
+  QWidget::mouseMoveEvent(event);
+}
+
+void CMiniQIVDlg::mouseReleaseEvent(QMouseEvent* event) {
+  dragOffset_.reset();
+  QWidget::mouseReleaseEvent(event);
+}
 
 }  // namespace brio

@@ -4,6 +4,7 @@
 
 #include "app/StartupPorts.h"
 #include "mainwnd/MainWindowPorts.h"
+#include "mainwnd/PlaybackController.h"
 #include "skin/SkinWindow.h"
 #include "skin/controls/ControlPorts.h"
 
@@ -25,6 +26,7 @@ class CMiniQIVDlg final : public QWidget,
                           public StartupWindowPort,
                           public SkinWindow,
                           public SkinHost,
+                          public ChannelView,
                           private skin::OwnerMessages {
   Q_OBJECT
  public:
@@ -39,6 +41,14 @@ class CMiniQIVDlg final : public QWidget,
   const std::string& ClockText() const { return clockText_; }
   // Button commands go here (the channel and playback commands).
   void SetCommandHandler(std::function<void(int)> handler) { commandHandler_ = std::move(handler); }
+  // Keys the window does not use itself go here; true when handled.
+  void SetKeyHandler(std::function<bool(int key)> handler) { keyHandler_ = std::move(handler); }
+  // Channel names for the skin's tooltips.
+  void SetChannelNames(std::function<std::string(int)> names) { channelNames_ = std::move(names); }
+  void SetProgrammeFlags(std::function<bool()> hasInfo, std::function<bool()> messagesAllowed) {
+    programmeHasInfo_ = std::move(hasInfo);
+    messagesAllowed_ = std::move(messagesAllowed);
+  }
   // The whole-number scale skin pixels are drawn at, when Qt does not scale.
   void SetSkinScale(int scale);
   int SkinScale() const { return scale_; }
@@ -109,6 +119,20 @@ class CMiniQIVDlg final : public QWidget,
   bool TranslucencyAvailable() const override;
   void SkinApplied(const Skin& skin) override;
 
+  // ChannelView
+  void ShowTickerItem(const std::string& text, int speed, int mode) override;
+  void ShowStatus(const std::string& text, int speed, int mode) override;
+  void TickerToNormal() override;
+  bool HasTicker() const override;
+  void SelectChannelButton(int channel) override;
+  void SetPiraButtons(int face, bool enabled, const std::string& tooltip) override;
+  void SetPlayFace(bool pauseFace) override;
+  void SetSeekSliders(int position, bool enabled) override;
+  void SetMuteButtons(bool muted, const std::string& tooltip) override;
+  void SetTitleLines(const std::string& line1, const std::string& line2, const std::string& line3) override;
+  void SetWindowTitle(const std::string& title) override;
+  void SetFeatureTooltips(const std::string& information, const std::string& write) override;
+
   // The explorer's place in skin pixels and whether the layout shows it.
   QRect ExplorerRect() const { return explorer_; }
   bool ExplorerVisible() const { return explorerVisible_; }
@@ -117,6 +141,10 @@ class CMiniQIVDlg final : public QWidget,
  protected:
   void paintEvent(QPaintEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
 
  private:
   // skin::OwnerMessages
@@ -141,6 +169,19 @@ class CMiniQIVDlg final : public QWidget,
   bool explorerVisible_ = false;
   SkinColour messageTextColour_;
   std::function<void(int)> commandHandler_;
+  std::function<bool(int)> keyHandler_;
+  std::function<std::string(int)> channelNames_;
+  std::function<bool()> programmeHasInfo_;
+  std::function<bool()> messagesAllowed_;
+  struct TickerText {
+    std::string text;
+    int speed = 20;
+    int mode = 0;
+  };
+  void ShowOnTicker(const TickerText& text);
+  TickerText tickerNormal_;
+  bool tickerStatus_ = false;
+  std::optional<QPoint> dragOffset_;
   std::string clockText_;
   bool ended_ = false;
 };

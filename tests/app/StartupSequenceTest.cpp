@@ -97,7 +97,7 @@ TEST_F(StartupSequenceTest, AllStepsInOrderThenTheStoredChannelPlays) {
   EXPECT_TRUE(s.versionOk);
   EXPECT_TRUE(s.visible);
   EXPECT_EQ(s.big, 1);
-  EXPECT_EQ(s.currentChannel, 4);
+  EXPECT_EQ(s.pendingChannel, 4);
   EXPECT_TRUE(timers.IsActive(kTimerProgramme));
   EXPECT_TRUE(timers.IsActive(kTimerRefresh));
   EXPECT_FALSE(timers.IsActive(kTimerReopenCompose));
