@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QTimer>
 
 #include <algorithm>
 #include <cstdio>
@@ -28,14 +29,22 @@ qint64 MeasureOnce(const std::string& url) {
   brio::player::GstMediaPlayer player;
   player.SetAutoStart(false);
   player.SetUrl(url);
+  QEventLoop loop;
+  qint64 ms = -1;
   QElapsedTimer clock;
+  player.SetEvents({.openStateChange = {},
+                    .playStateChange =
+                        [&](int state) {
+                          if (state == brio::player::kPlayStatePlaying) {
+                            ms = clock.elapsed();
+                            loop.quit();
+                          }
+                        },
+                    .buffering = {}});
+  QTimer::singleShot(20000, &loop, &QEventLoop::quit);
   clock.start();
   player.Play();
-  while (player.PlayState() != brio::player::kPlayStatePlaying) {
-    if (clock.elapsed() > 20000) return -1;
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-  }
-  const qint64 ms = clock.elapsed();
+  if (ms < 0) loop.exec();
   player.Stop();
   return ms;
 }

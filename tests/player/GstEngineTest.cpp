@@ -11,6 +11,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -22,15 +23,19 @@
 namespace brio::player {
 namespace {
 
-// Runs the event loop until `done` or the deadline; true when done.
+// Runs the event loop until `done` or the deadline; true when done. Looks
+// every 10 ms and sleeps in the event loop meanwhile.
 bool WaitUntil(const std::function<bool()>& done, int deadlineMs) {
   QElapsedTimer clock;
   clock.start();
-  while (!done()) {
-    if (clock.elapsed() > deadlineMs) return false;
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-  }
-  return true;
+  QEventLoop loop;
+  QTimer tick;
+  QObject::connect(&tick, &QTimer::timeout, &loop, [&] {
+    if (done() || clock.elapsed() > deadlineMs) loop.quit();
+  });
+  tick.start(10);
+  if (!done()) loop.exec();
+  return done();
 }
 
 void RunEventsFor(int ms) {
