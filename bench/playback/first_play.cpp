@@ -3,8 +3,9 @@
 // worst case) and once with the usual one-second burst at connect. Prints
 // "first_play_ms: N ms" (the median without a burst) and the single runs.
 //
-// Usage: bench_first_play [runs]   (sound goes to BRIO_AUDIO_SINK, default a
-// synchronised fakesink)
+// Usage: bench_first_play [runs [address]]   With an address (a live stream of
+// a running broadcaster) only that stream is measured. Sound goes to
+// BRIO_AUDIO_SINK, by default a synchronised fakesink.
 #include "player/GstMediaPlayer.h"
 #include "player/PlayerIds.h"
 
@@ -62,6 +63,15 @@ int main(int argc, char** argv) {
   unsetenv("http_proxy");
   QApplication app(argc, argv);
   const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
+  if (argc > 2) {
+    std::vector<qint64> times;
+    for (int i = 0; i < runs; ++i) times.push_back(MeasureOnce(argv[2]));
+    std::printf("first_play_ms: %lld ms\n", static_cast<long long>(Median(times)));
+    for (int i = 0; i < runs; ++i) {
+      std::printf("run %d: %lld ms\n", i + 1, static_cast<long long>(times[i]));
+    }
+    return std::count(times.begin(), times.end(), -1) > 0 ? 2 : 0;
+  }
 
   const auto folder = std::filesystem::temp_directory_path() /
                       ("brio-bench-" + std::to_string(QCoreApplication::applicationPid()));
