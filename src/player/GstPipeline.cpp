@@ -181,6 +181,17 @@ void GstPipeline::Deliver(const BusEvent& event) {
   if (listener_) listener_(event);
 }
 
+// GStreamer's bus messages as the player logic sees them (PlayerCore.cpp maps
+// these to the control's states):
+//   ERROR                                   -> Error
+//   EOS                                     -> EndOfStream
+//   BUFFERING (percent)                     -> Buffering
+//   STREAM_COLLECTION naming no sound       -> Error (nothing would ever play)
+//   STREAM_START                            -> StreamStart
+//   STATE_CHANGED of playbin3 READY->PAUSED -> Prerolled
+//   STATE_CHANGED of playbin3 to PLAYING    -> Playing
+//   CLOCK_LOST                              -> handled here: PAUSED and PLAYING again
+//   anything else                           -> ignored
 void GstPipeline::Handle(GstMessage* message) {
   if (!stream_) return;
   GstElement* playbin = stream_->playbin.get();
