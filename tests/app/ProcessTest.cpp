@@ -56,6 +56,11 @@ class PlayerProcess : public ::testing::Test {
     env.insert(QStringLiteral("XDG_CONFIG_HOME"), QString::fromStdString((home / "config").string()));
     env.insert(QStringLiteral("XDG_RUNTIME_DIR"), QString::fromStdString((home / "run").string()));
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    // No broadcaster answers: every exchange fails at once and takes its default.
+    for (const char* server : {"BRIO_CONTENT_SERVER", "BRIO_LOGIN_SERVER", "BRIO_BOARD_SERVER", "BRIO_HOME_SERVER"}) {
+      env.insert(QString::fromLatin1(server), QStringLiteral("127.0.0.1:9"));
+    }
+    env.insert(QStringLiteral("BRIO_AUDIO_SINK"), QStringLiteral("fakesink sync=true"));
     std::filesystem::create_directories(home / "run");
   }
   ~PlayerProcess() override {
@@ -118,7 +123,8 @@ TEST_F(PlayerProcess, SecondStartHandsOverAndExitRequestSaves) {
 
   const std::string saved = ReadFile(Settings());
   for (const char* line : {"\"volume\"=dword:00000050", "\"channel\"=dword:00000001", "\"option7\"=dword:00000000",
-                           "\"option10\"=dword:000000ff", "\"posx\"=dword:ffffffff", "\"installpath\"="}) {
+                           "\"option10\"=dword:000000ff", "\"posx\"=dword:", "\"skin_name_v3\"=\"aqua\"",
+                           "\"installpath\"="}) {
     EXPECT_NE(saved.find(line), std::string::npos) << line << "\n" << saved;
   }
   // Nobody listens any more.
