@@ -12,12 +12,12 @@ std::optional<long long> Number(std::string_view text, long long low, long long 
   return value;
 }
 
-// "status:404,delay:300" into `fault`; false on a malformed spec.
-bool AddFault(std::string_view spec, Fault& fault) {
-  while (!spec.empty()) {
-    const auto comma = spec.find(',');
-    const std::string_view item = spec.substr(0, comma);
-    spec = comma == std::string_view::npos ? std::string_view() : spec.substr(comma + 1);
+// "status:404,delay:300" into `fault`; false on a malformed rule.
+bool AddFault(std::string_view rule, Fault& fault) {
+  while (!rule.empty()) {
+    const auto comma = rule.find(',');
+    const std::string_view item = rule.substr(0, comma);
+    rule = comma == std::string_view::npos ? std::string_view() : rule.substr(comma + 1);
     const auto colon = item.find(':');
     if (colon == std::string_view::npos) return false;
     const std::string_view kind = item.substr(0, colon);

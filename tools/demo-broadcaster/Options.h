@@ -52,7 +52,7 @@ inline constexpr const char* kUsage =
     "  --updater-version N    announce updater version N (default 3203)\n"
     "  --refuse-channel N     refuse channel N (1-8) in channelMini.php; may repeat\n"
     "  --notice               announce a notice at start-up (select_popup.php answers <!--1-->)\n"
-    "  --fault PATH=SPEC      misbehave on PATH; SPEC is status:N, delay:MS, cut:BYTES or\n"
+    "  --fault PATH=RULE      misbehave on PATH; RULE is status:N, delay:MS, cut:BYTES or\n"
     "                         length:BYTES, several joined with ','; may repeat\n"
     "  --max-connections N    connections served at once (default 200)\n"
     "  --max-streams N        live listeners at once (default 64)\n";
