@@ -62,7 +62,7 @@ class UpdaterDialog final : public QDialog, public UpdaterView {
   QPushButton* Button() const { return button_; }
   BitmapProgressBar* Bar() const { return bar_; }
 
- protected:
+  // The window's close and Escape: button 2 while it is enabled.
   void reject() override;
 
  private:

@@ -45,9 +45,9 @@ inline constexpr char kAutoLoginOnceValue[] = "option11";
 // The HTTP agent of the updater's requests.
 inline constexpr char kAgent[] = "updeck_v3";
 
-// Pictures in the program's res/ folder.
-inline constexpr char kBarEmptyPicture[] = "res/updater_progress_empty.bmp";
-inline constexpr char kBarFullPicture[] = "res/updater_progress_full.bmp";
-inline constexpr char kIconPicture[] = "res/tray_normal.png";
+// Pictures in the program folder's res/ folder.
+inline constexpr char kBarEmptyPicture[] = "updater_progress_empty.bmp";
+inline constexpr char kBarFullPicture[] = "updater_progress_full.bmp";
+inline constexpr char kIconPicture[] = "tray_normal.png";
 
 }  // namespace brio::updater
