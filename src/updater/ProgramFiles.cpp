@@ -87,9 +87,12 @@ void ProgramFiles::Recover() {
 }
 
 bool ProgramFiles::Swap() {
-  // Keep the old player under a second name; a leftover of an earlier run goes first.
-  ::unlink(Previous().c_str());
-  if (Exists(Player())) ::link(Player().c_str(), Previous().c_str());
+  // Keep the old player under a second name; a leftover of an earlier run
+  // goes first, but only while a player is in place.
+  if (Exists(Player())) {
+    ::unlink(Previous().c_str());
+    ::link(Player().c_str(), Previous().c_str());
+  }
   Report(UpdateStep::OldKept);
   const bool moved = ::rename(Download().c_str(), Player().c_str()) == 0;
   Report(UpdateStep::NewMovedIn);
