@@ -50,6 +50,7 @@ std::string RecordingPlayer(const std::string& mark) {
 class UpdaterProcessTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    ASSERT_NE(std::getenv("BRIO_DIST_DIR"), nullptr) << "run through ctest: BRIO_DIST_DIR names the program folder";
     fs::create_directories(runtime_ / "run");
     fs::permissions(runtime_ / "run", fs::perms(0700));
     WriteScript(folder_ / "brio_v3", RecordingPlayer("old"));
