@@ -34,7 +34,7 @@ trap cleanup EXIT INT TERM
 "$dist/demo-broadcaster" --port 0 --tls-port 0 >"$work/demo.out" 2>"$work/demo.err" &
 demo_pid=$!
 i=0
-until grep -q '^$' "$work/demo.out"; do
+until grep -q '^$' "$work/demo.out" 2>/dev/null; do
   i=$((i + 1))
   if [ $i -gt 100 ] || ! kill -0 "$demo_pid" 2>/dev/null; then
     echo "the demo broadcaster did not start" >&2
@@ -91,6 +91,10 @@ if kill -0 "$player_pid" 2>/dev/null; then
   t0="$(ticks)"; s0="$(date +%s.%N)"
   sleep "$cpu_seconds"
   t1="$(ticks)"; s1="$(date +%s.%N)"
+  # The player must have been listening the whole time: one stream open now.
+  stats="$(curl -s --noproxy '*' "http://$BRIO_CONTENT_SERVER/__demo/stats" || true)"
+  echo "demo broadcaster after the CPU run: $stats" >&2
+  echo "$stats" | grep -q '"open":1' || echo "warning: no stream open at the end of the CPU run" >&2
   cpu="$(awk -v a="$t0" -v b="$t1" -v s="$s0" -v e="$s1" -v hz="$hz" 'BEGIN { printf "%.2f", 100 * (b - a) / hz / (e - s) }')"
   kill -TERM "$player_pid" 2>/dev/null || true
   wait "$xvfb_pid" 2>/dev/null || true
