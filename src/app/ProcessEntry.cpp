@@ -5,6 +5,7 @@
 #include "app/Settings.h"
 #include "app/StartupSequence.h"
 #include "mainwnd/CMiniQIVDlg.h"
+#include "mainwnd/FocusRing.h"
 #include "mainwnd/MainWindowLogic.h"
 #include "mainwnd/PlaybackController.h"
 #include "net/DesktopLaunchers.h"
@@ -107,7 +108,7 @@ class TerminationWatch {
 // Everything the running player owns, made in dependency order. Some parts
 // hold references to parts made after them; none uses them before the
 // start-up runs.
-class Player {
+class Player final : private FocusActions {
  public:
   explicit Player(bool gadgetStart)
       : registry_(ConfigDir()),
@@ -194,9 +195,45 @@ class Player {
     }
   }
 
-  // The keys of the channel and playback commands.
+  FocusConditions Focus() const {
+    const auto& state = logic_.State();
+    return {playback_.PiraState(), state.big == 1, state.currentProgramme >= 0, state.muted, state.visible};
+  }
+
+  // FocusActions: what Enter does on a position of the focus ring. The
+  // windows that some positions open are not in the player yet.
+  void ChannelClick(int channel) override { playback_.ChannelButtonClick(channel); }
+  void Pira() override {}
+  void WriteMessage() override {}
+  void Contents() override {}
+  void Search() override {}
+  void ToggleMute() override { playback_.ToggleMute(); }
+  void SongList() override {}
+  void PlayPause() override { playback_.PlayPause(); }
+  void Stop() override { playback_.Stop(); }
+  void SwitchLayout() override { Command(logic_.State().big == 1 ? skinid::kMinimize : skinid::kMaximize); }
+  void Menu() override { logic_.Post(mainwnd::kMsgTrayMenu, 0, 0x205); }
+  void ShowHide() override {}
+  void Exit() override { logic_.SaveAndExit(); }
+
+  // The keys of the channel and playback commands and the focus ring.
   bool Key(int key) {
     if (!logic_.State().initialised) return false;
+    if (key == Qt::Key_Tab || key == Qt::Key_Backspace) {
+      const FocusConditions conditions = Focus();
+      if (key == Qt::Key_Tab) {
+        focus_.Forward(conditions);
+      } else {
+        focus_.Backward(conditions);
+      }
+      window_.ShowBalloon(focus_.BalloonText(conditions));
+      timers_.Start(mainwnd::kTimerBalloon, mainwnd::kBalloonMs);
+      return true;
+    }
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+      focus_.Activate(Focus(), *this);
+      return true;
+    }
     if (key >= Qt::Key_1 && key <= Qt::Key_8) {
       playback_.ChannelButtonClick(key - Qt::Key_1);
       return true;
@@ -239,6 +276,7 @@ class Player {
   NoSkinRepair skinRepair_;
   SkinEngine skins_;
   StartupSequence sequence_;
+  FocusRing focus_{UserLanguageIsKorean()};
 };
 
 // Hands a second start over to the running player. The running one may still

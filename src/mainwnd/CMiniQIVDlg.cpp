@@ -19,6 +19,7 @@
 #include <QPainter>
 #include <QScreen>
 #include <QTimer>
+#include <QToolTip>
 
 namespace brio {
 namespace {
@@ -101,7 +102,7 @@ void CMiniQIVDlg::TrayMenu(std::intptr_t) {}
 void CMiniQIVDlg::SendComposedMessage() {}
 void CMiniQIVDlg::RestartTextDisplays() {}
 void CMiniQIVDlg::OpenComposeWindow() {}
-void CMiniQIVDlg::CloseBalloon() {}
+void CMiniQIVDlg::CloseBalloon() { QToolTip::hideText(); }
 void CMiniQIVDlg::ReleaseFeatureButtons() {}
 
 void CMiniQIVDlg::ShowFromActivation() {
@@ -484,6 +485,11 @@ void CMiniQIVDlg::SetWindowTitle(const std::string& title) { setWindowTitle(QStr
 void CMiniQIVDlg::SetFeatureTooltips(const std::string& information, const std::string& write) {
   SetToolTip(skinid::kShowList, information);
   SetToolTip(skinid::kMessage, write);
+}
+
+void CMiniQIVDlg::ShowBalloon(const std::string& text) {
+  QToolTip::showText(mapToGlobal(QPoint(width() / 2, height() / 2)), QString::fromStdString(text), this, {},
+                     mainwnd::kBalloonMs);
 }
 
 // --- keys and dragging ---

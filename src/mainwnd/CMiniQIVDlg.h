@@ -119,6 +119,9 @@ class CMiniQIVDlg final : public QWidget,
   bool TranslucencyAvailable() const override;
   void SkinApplied(const Skin& skin) override;
 
+  // The hover balloon with a text, for three seconds.
+  void ShowBalloon(const std::string& text);
+
   // ChannelView
   void ShowTickerItem(const std::string& text, int speed, int mode) override;
   void ShowStatus(const std::string& text, int speed, int mode) override;
@@ -142,6 +145,8 @@ class CMiniQIVDlg final : public QWidget,
   void paintEvent(QPaintEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
+  // Tab and Backspace move the player's own focus ring, not Qt's focus.
+  bool focusNextPrevChild(bool) override { return false; }
   void mousePressEvent(QMouseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
