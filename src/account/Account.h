@@ -2,14 +2,19 @@
 // login dialog, and what a login leaves behind (the ID in the settings, the
 // display name for the message board).
 //
-// The player builds it once the main window's logic exists:
-//   account::Account account({transport, serverConfig, logic.CurrentSettings(), boxes, desktopBrowser,
-//                             [](int code) { std::exit(code); },        // ends at once
-//                             [](int code) { QCoreApplication::exit(code); },  // the posted quit
-//                             {},                                        // link catcher
+// The player builds it once the main window's logic exists, with a transport
+// of its own (NetServices keeps its transport to itself):
+//   accountTransport = net::MakeCurlTransport(serverConfig);
+//   account::Account account({*accountTransport, serverConfig, logic.CurrentSettings(), boxes,
+//                             desktopBrowser,
+//                             [](int code) { std::exit(code); },  // ends at once, saving nothing
+//                             postQuit,                           // the cancel button's posted quit (code 18)
+//                             {},                                 // makes the link catcher, when it exists
 //                             RegistryKey(&registry.LocalMachine(), std::string(kSettingsKeyPath)),
 //                             gadgetMode, UserLanguageIsKorean(), ProgramDir() / "res"});
-// and hands it to the start-up sequence as its LoginPort.
+// hands it to the start-up sequence as its LoginPort and its scrambler
+// (account::CredentialScrambler) to the SettingsStore; DialogWindow() is the
+// window activation requests bring to the front during the login.
 #pragma once
 
 #include "account/LoginClient.h"
