@@ -1,5 +1,7 @@
 #include "app/ProcessEntry.h"
 
+#include "account/Account.h"
+#include "account/CredentialScrambler.h"
 #include "app/NetAdapters.h"
 #include "app/PendingSubsystems.h"
 #include "app/Settings.h"
@@ -25,6 +27,7 @@
 #include "platform/TimerHost.h"
 
 #include <QApplication>
+#include <QMetaObject>
 #include <QSocketNotifier>
 #include <QTimer>
 
@@ -112,7 +115,7 @@ class Player final : private FocusActions {
  public:
   explicit Player(bool gadgetStart)
       : registry_(ConfigDir()),
-        store_(RegistryKey(&registry_.LocalMachine(), std::string(kSettingsKeyPath)), pending_),
+        store_(RegistryKey(&registry_.LocalMachine(), std::string(kSettingsKeyPath)), scrambler_),
         // Gadget mode needs the host, which does not exist here.
         loaded_(store_.Load(gadgetStart && gadget_.CreateHostObject())),
         poster_(&window_),
@@ -127,9 +130,20 @@ class Player final : private FocusActions {
         logic_({net_, playback_, window_, gadget_}, timers_, clock_, poster_, store_, loaded_, gadgetStart),
         skins_({logic_.CurrentSettings(), window_, window_, boxes_, skinRepair_, [](int code) { std::exit(code); },
                 {}, UserLanguageIsKorean(), false}),
-        sequence_({net_, skins_, pending_, playerSetup_, window_, net_, playback_, boxes_, store_, logic_,
+        accountTransport_(net::MakeCurlTransport(serverConfig_)),
+        account_({*accountTransport_, serverConfig_, logic_.CurrentSettings(), boxes_, browser_,
+                  [](int code) { std::exit(code); },
+                  [](int code) {
+                    // The quit is posted: the start-up first ends the way it decides.
+                    QMetaObject::invokeMethod(
+                        qApp, [code] { QCoreApplication::exit(code); }, Qt::QueuedConnection);
+                  },
+                  {}, RegistryKey(&registry_.LocalMachine(), std::string(kSettingsKeyPath)),
+                  logic_.State().gadgetMode, UserLanguageIsKorean(), ProgramDir() / "res"}),
+        sequence_({net_, skins_, account_, playerSetup_, window_, net_, playback_, boxes_, store_, logic_,
                    registry_.CurrentUser(), timers_, clock_, ProgramPath()}) {
     window_.SetLogic(&logic_);
+    window_.SetStartupWindowProvider([this] { return account_.DialogWindow(); });
     playback_.ConnectPlayerEvents();
     window_.SetCommandHandler([this](int id) { Command(id); });
     window_.SetKeyHandler([this](int key) { return Key(key); });
@@ -251,7 +265,7 @@ class Player final : private FocusActions {
   }
 
   Registry registry_;
-  PendingSubsystems pending_;
+  account::CredentialScrambler scrambler_;
   NoGadgetHost gadget_;
   SettingsStore store_;
   Settings loaded_;
@@ -275,6 +289,8 @@ class Player final : private FocusActions {
   MainWindowLogic logic_;
   NoSkinRepair skinRepair_;
   SkinEngine skins_;
+  std::unique_ptr<net::HttpTransport> accountTransport_;
+  account::Account account_;
   StartupSequence sequence_;
   FocusRing focus_{UserLanguageIsKorean()};
 };
