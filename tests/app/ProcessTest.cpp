@@ -1,5 +1,6 @@
 // The real player program: one instance, the hand-over of a second start, the
 // exit request and what it leaves in the settings file.
+#include "account/CredentialScrambler.h"
 #include "app/ProcessEntry.h"
 #include "platform/SingleInstance.h"
 #include "support/TempDir.h"
@@ -56,15 +57,43 @@ class PlayerProcess : public ::testing::Test {
     env.insert(QStringLiteral("XDG_CONFIG_HOME"), QString::fromStdString((home / "config").string()));
     env.insert(QStringLiteral("XDG_RUNTIME_DIR"), QString::fromStdString((home / "run").string()));
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    // No broadcaster answers: every exchange fails at once and takes its default.
-    for (const char* server : {"BRIO_CONTENT_SERVER", "BRIO_LOGIN_SERVER", "BRIO_BOARD_SERVER", "BRIO_HOME_SERVER"}) {
-      env.insert(QString::fromLatin1(server), QStringLiteral("127.0.0.1:9"));
-    }
     env.insert(QStringLiteral("BRIO_AUDIO_SINK"), QStringLiteral("fakesink sync=true"));
     std::filesystem::create_directories(home / "run");
+    std::filesystem::create_directories(Settings().parent_path());
   }
+
+  // The demo broadcaster on free ports, the player pointed at it, and a
+  // stored automatic login, so the start-up runs through without a dialog.
+  void StartBroadcaster() {
+    demo.setProgram(Program("BRIO_DIST_DIR", "demo-broadcaster"));
+    demo.setArguments({QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--tls-port"), QStringLiteral("0")});
+    demo.start();
+    ASSERT_TRUE(demo.waitForStarted(5000));
+    QByteArray printed;
+    while (!printed.contains("\n\n") && demo.waitForReadyRead(10000)) printed += demo.readAllStandardOutput();
+    for (const QByteArray& line : printed.split('\n')) {
+      const int eq = line.indexOf('=');
+      if (eq > 0) env.insert(QString::fromUtf8(line.left(eq)), QString::fromUtf8(line.mid(eq + 1)));
+    }
+    ASSERT_TRUE(env.contains(QStringLiteral("BRIO_CONTENT_SERVER"))) << printed.toStdString();
+  }
+  void StoreSettings(const std::string& extra = {}) {
+    // A text value of the export format escapes backslashes and quotes.
+    std::string scrambled;
+    for (const char c : account::CredentialScrambler::ScrambleWithSeed("brio1234", 7)) {
+      if (c == '\\' || c == '"') scrambled += '\\';
+      scrambled += c;
+    }
+    std::ofstream out(Settings());
+    out << "Windows Registry Editor Version 5.00\n\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\miniQIV]\n"
+           "\"id\"=\"listener\"\n\"passwd\"=\""
+        << scrambled
+        << "\"\n\"option1\"=dword:00000001\n\"option2\"=dword:00000001\n\"up_ver_v3\"=dword:00000c83\n"
+        << extra;
+  }
+
   ~PlayerProcess() override {
-    for (QProcess* p : {&first, &second}) {
+    for (QProcess* p : {&first, &second, &demo}) {
       if (p->state() != QProcess::NotRunning) {
         p->kill();
         p->waitForFinished(5000);
@@ -96,10 +125,12 @@ class PlayerProcess : public ::testing::Test {
 
   test::TempDir home;
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-  QProcess first, second;
+  QProcess first, second, demo;
 };
 
 TEST_F(PlayerProcess, SecondStartHandsOverAndExitRequestSaves) {
+  StartBroadcaster();
+  StoreSettings();
   Start(first);
   ASSERT_TRUE(WaitFor([&] { return StartedUp(); })) << first.readAllStandardError().toStdString();
   EXPECT_TRUE(InstanceLock::HeldByAnother(RuntimeDir(), InstanceName("v3")));
@@ -124,7 +155,7 @@ TEST_F(PlayerProcess, SecondStartHandsOverAndExitRequestSaves) {
   const std::string saved = ReadFile(Settings());
   for (const char* line : {"\"volume\"=dword:00000050", "\"channel\"=dword:00000001", "\"option7\"=dword:00000000",
                            "\"option10\"=dword:000000ff", "\"posx\"=dword:", "\"skin_name_v3\"=\"aqua\"",
-                           "\"installpath\"="}) {
+                           "\"installpath\"=", "\"id\"=\"listener\"", "\"option2\"=dword:00000001"}) {
     EXPECT_NE(saved.find(line), std::string::npos) << line << "\n" << saved;
   }
   // Nobody listens any more.
@@ -132,12 +163,8 @@ TEST_F(PlayerProcess, SecondStartHandsOverAndExitRequestSaves) {
 }
 
 TEST_F(PlayerProcess, TerminationSavesLikeAnExitRequest) {
-  std::filesystem::create_directories(Settings().parent_path());
-  {
-    std::ofstream out(Settings());
-    out << "Windows Registry Editor Version 5.00\n\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\miniQIV]\n"
-           "\"channel\"=dword:00000005\n\"volume\"=dword:0000002a\n";
-  }
+  StartBroadcaster();
+  StoreSettings("\"channel\"=dword:00000005\n\"volume\"=dword:0000002a\n");
   Start(first);
   ASSERT_TRUE(WaitFor([&] { return StartedUp(); }));
   first.terminate();
