@@ -66,6 +66,9 @@ std::string ConvertLossy(std::string_view text, const char* to, const char* from
   std::size_t left = text.size();
   while (!conv.Convert(in, left, out)) {
     out.append(replacement);
+    // glibc's CP949 decoder can report a bad sequence after taking in the
+    // last bytes already: nothing is left to skip then.
+    if (left == 0) break;
     ++in;
     --left;
     // Skip the continuation bytes of an unconvertible UTF-8 character at once,

@@ -25,6 +25,12 @@ TEST(Cp949, BadInputIsReplacedNotDropped) {
   // Characters CP949 lacks and broken UTF-8 become '?', one per character.
   EXPECT_EQ(Utf8ToCp949("a😀b"), "a?b");
   EXPECT_EQ(Utf8ToCp949("a\xE0\x80z"), "a?z");
+  // A bad sequence that the decoder reports only after taking in the last
+  // bytes: the text ends there, nothing is read past it.
+  const std::string tail("\x01\x00\x7f\xfd\x52\xc9\xa2\xe8", 8);
+  const std::string decoded = Cp949ToUtf8(tail);
+  EXPECT_EQ(decoded.substr(0, 3), std::string("\x01\x00\x7f", 3));
+  EXPECT_LT(decoded.size(), 32u);
 }
 
 TEST(Cp949, AtoiFollowsTheCRule) {
