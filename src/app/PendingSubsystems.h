@@ -1,8 +1,7 @@
-// Stand-ins for the subsystems that are not in the player yet: the servers,
-// skins, account, player engine and tray. Each does the least that lets the
-// start-up go on and claims nothing it did not do: no server is asked, no
-// stream plays, no password is stored. They are replaced one by one as the
-// subsystems arrive.
+// Stand-ins for the subsystems, for running one part of the player without
+// the others (benchmarks, experiments): each does the least that lets the
+// start-up go on and claims nothing it did not do — no server is asked, no
+// stream plays, no password is stored. The player itself uses the real ones.
 #pragma once
 
 #include "app/Settings.h"
