@@ -15,9 +15,11 @@
 #include "net/ServerConfig.h"
 #include "platform/Locale.h"
 #include "player/GstMediaPlayer.h"
+#include "player/PlayerIds.h"
 #include "player/PlayerSetup.h"
 #include "skin/SkinControlIds.h"
 #include "skin/SkinEngine.h"
+#include "windows/Mpris.h"
 #include "platform/MessageBox.h"
 #include "platform/Paths.h"
 #include "platform/Poster.h"
@@ -27,6 +29,7 @@
 #include "platform/TimerHost.h"
 
 #include <QApplication>
+#include <QDBusConnection>
 #include <QMetaObject>
 #include <QSocketNotifier>
 #include <QTimer>
@@ -108,6 +111,45 @@ class TerminationWatch {
   std::unique_ptr<QSocketNotifier> notifier_;
 };
 
+// What the desktop's media controls read and call (MPRIS on the session bus).
+class PlayerMpris final : public MprisHost {
+ public:
+  PlayerMpris(MainWindowLogic& logic, PlaybackController& playback, const player::MediaPlayer& player,
+              const CMiniQIVDlg& window, bool korean)
+      : logic_(logic), playback_(playback), player_(player), window_(window), korean_(korean) {}
+  MprisFacts Facts() const override {
+    const auto& state = logic_.State();
+    MprisFacts facts;
+    facts.playing = state.playing;
+    facts.paused = player_.PlayState() == player::kPlayStatePaused;
+    facts.live = !state.onDemand;
+    facts.volume = state.volume;
+    facts.windowTitle = window_.windowTitle().toStdString();
+    if (state.currentChannel >= 0 && state.currentChannel < static_cast<int>(kChannelTable.size())) {
+      const ChannelEntry& entry = kChannelTable[static_cast<std::size_t>(state.currentChannel)];
+      std::string name(korean_ ? entry.nameKo : entry.nameEn);
+      for (auto at = name.find("&&"); at != std::string::npos; at = name.find("&&", at + 1)) name.erase(at, 1);
+      facts.channelName = name;
+      facts.channel = state.currentChannel;
+    }
+    return facts;
+  }
+  void Raise() override { logic_.Post(mainwnd::kMsgActivate, 0, 0); }
+  void Quit() override { logic_.SaveAndExit(); }
+  void PlayPause() override { playback_.PlayPause(); }
+  void Stop() override { playback_.Stop(); }
+  void Next() override { playback_.NextChannel(); }
+  void Previous() override { playback_.PreviousChannel(); }
+  void SetVolume(int percent) override { logic_.HandleMessage(mainwnd::kMsgSetVolume, 100, percent); }
+
+ private:
+  MainWindowLogic& logic_;
+  PlaybackController& playback_;
+  const player::MediaPlayer& player_;
+  const CMiniQIVDlg& window_;
+  bool korean_;
+};
+
 // Everything the running player owns, made in dependency order. Some parts
 // hold references to parts made after them; none uses them before the
 // start-up runs.
@@ -167,6 +209,8 @@ class Player final : private FocusActions {
         state.visible && !logic_.Exited()) {
       window_.show();
     }
+    // Without a session bus (or with the name taken) the player runs without it.
+    if (!logic_.Exited()) mpris_.Start(QDBusConnection::sessionBus());
   }
 
  private:
@@ -293,6 +337,8 @@ class Player final : private FocusActions {
   account::Account account_;
   StartupSequence sequence_;
   FocusRing focus_{UserLanguageIsKorean()};
+  PlayerMpris mprisHost_{logic_, playback_, mainPlayer_, window_, UserLanguageIsKorean()};
+  MprisService mpris_{mprisHost_};
 };
 
 // Hands a second start over to the running player. The running one may still
