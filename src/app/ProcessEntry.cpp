@@ -9,6 +9,8 @@
 #include "mainwnd/CMiniQIVDlg.h"
 #include "mainwnd/FocusRing.h"
 #include "mainwnd/MainWindowLogic.h"
+#include "mainwnd/TrayMenu.h"
+#include "mainwnd/WindowModes.h"
 #include "mainwnd/PlaybackController.h"
 #include "net/DesktopLaunchers.h"
 #include "net/NetServices.h"
@@ -189,6 +191,14 @@ class Player final : private FocusActions {
     playback_.ConnectPlayerEvents();
     window_.SetCommandHandler([this](int id) { Command(id); });
     window_.SetKeyHandler([this](int key) { return Key(key); });
+    window_.SetModes(&modes_);
+    window_.SetLayoutHandler([this](bool normal) {
+      if (normal) {
+        skins_.ShapeNormal(false);
+      } else {
+        skins_.ShapeSmall(false);
+      }
+    });
     const bool korean = UserLanguageIsKorean();
     window_.SetChannelNames([korean](int channel) {
       if (channel < 0 || channel >= static_cast<int>(kChannelTable.size())) return std::string();
@@ -239,16 +249,16 @@ class Player final : private FocusActions {
       case skinid::kSmallStop: playback_.Stop(); break;
       case skinid::kMute:
       case skinid::kSmallMute: playback_.ToggleMute(); break;
-      case skinid::kMinimize:
-        logic_.State().big = 0;
-        skins_.ShapeSmall(false);
-        break;
-      case skinid::kMaximize:
-        logic_.State().big = 1;
-        skins_.ShapeNormal(false);
-        break;
+      case skinid::kMinimize: modes_.MinimiseButton(); break;
+      case skinid::kMaximize: modes_.ToNormal(); break;
       case skinid::kClose:
-      case skinid::kSmallClose: logic_.SaveAndExit(); break;
+      case skinid::kSmallClose: modes_.CloseButton(); break;
+      // The pop-up menu's items.
+      case traymenu::kShowHide: modes_.ShowHide(); break;
+      case traymenu::kSwitchLayout: modes_.SwitchLayout(); break;
+      case traymenu::kPlay: playback_.PlayPause(); break;
+      case traymenu::kStop: playback_.Stop(); break;
+      case traymenu::kExit: logic_.SaveAndExit(); break;
       default: break;
     }
   }
@@ -269,14 +279,23 @@ class Player final : private FocusActions {
   void SongList() override {}
   void PlayPause() override { playback_.PlayPause(); }
   void Stop() override { playback_.Stop(); }
-  void SwitchLayout() override { Command(logic_.State().big == 1 ? skinid::kMinimize : skinid::kMaximize); }
+  void SwitchLayout() override { modes_.SwitchLayout(); }
   void Menu() override { logic_.Post(mainwnd::kMsgTrayMenu, 0, 0x205); }
-  void ShowHide() override {}
+  void ShowHide() override { modes_.ShowHide(); }
   void Exit() override { logic_.SaveAndExit(); }
 
   // The keys of the channel and playback commands and the focus ring.
   bool Key(int key) {
     if (!logic_.State().initialised) return false;
+    // The window-mode keys come first.
+    switch (key) {
+      case Qt::Key_M: modes_.SwitchLayout(); return true;
+      case Qt::Key_R: modes_.ShowHide(); return true;
+      case Qt::Key_U: logic_.Post(mainwnd::kMsgTrayMenu, 0, traymenu::kRightButtonUp); return true;
+      case Qt::Key_X: modes_.AskExit(); return true;
+      case Qt::Key_Escape: modes_.Escape(); return true;
+      default: break;
+    }
     if (key == Qt::Key_Tab || key == Qt::Key_Backspace) {
       const FocusConditions conditions = Focus();
       if (key == Qt::Key_Tab) {
@@ -337,6 +356,7 @@ class Player final : private FocusActions {
   account::Account account_;
   StartupSequence sequence_;
   FocusRing focus_{UserLanguageIsKorean()};
+  WindowModes modes_{window_, logic_.State(), logic_.CurrentSettings(), boxes_};
   PlayerMpris mprisHost_{logic_, playback_, mainPlayer_, window_, UserLanguageIsKorean()};
   MprisService mpris_{mprisHost_};
 };

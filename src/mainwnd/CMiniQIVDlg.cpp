@@ -2,6 +2,9 @@
 
 #include "mainwnd/MainWindowLogic.h"
 #include "mainwnd/ProgressWindow.h"
+#include "mainwnd/TrayIcon.h"
+#include "mainwnd/TrayMenu.h"
+#include "platform/Paths.h"
 #include "platform/Locale.h"
 #include "skin/Compositor.h"
 #include "skin/Region.h"
@@ -12,7 +15,10 @@
 
 #include <QCloseEvent>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QMouseEvent>
+#include <QWheelEvent>
+#include <QCursor>
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QGuiApplication>
@@ -83,7 +89,9 @@ void CMiniQIVDlg::ShowClockText(const std::string& text) {
   update();
 }
 
-void CMiniQIVDlg::SetTrayImage(int) {}
+void CMiniQIVDlg::SetTrayImage(int iconId) {
+  if (tray_) tray_->SetImage(iconId);
+}
 
 void CMiniQIVDlg::SetVolumeSliders(int position) {
   for (const int id : {skinid::kVolume, skinid::kSmallVolume}) {
@@ -97,8 +105,42 @@ void CMiniQIVDlg::SetSeekSliders(int position) {
   }
 }
 void CMiniQIVDlg::ApplyOpacity(std::uint8_t opacity) { setWindowOpacity(opacity / 255.0); }
-void CMiniQIVDlg::TrayNotification(std::intptr_t, std::intptr_t) {}
-void CMiniQIVDlg::TrayMenu(std::intptr_t) {}
+// The tray's mouse messages become the menu message with the same mouse code.
+void CMiniQIVDlg::TrayNotification(std::intptr_t, std::intptr_t lParam) {
+  if (!logic_) return;
+  if (lParam == traymenu::kDoubleClick || lParam == traymenu::kRightButtonUp)
+    logic_->Post(mainwnd::kMsgTrayMenu, 0, lParam);
+}
+
+void CMiniQIVDlg::TrayMenu(std::intptr_t lParam) {
+  if (!logic_ || !logic_->State().initialised || !modes_) return;
+  if (lParam == traymenu::kDoubleClick) modes_->ShowHide();
+  if (lParam == traymenu::kRightButtonUp) ShowPopupMenu();
+}
+
+void CMiniQIVDlg::ShowPopupMenu() {
+  // The channel pop-up is not among this player's windows; a second menu is.
+  if (!logic_ || !modes_ || !traymenu::MayOpen(menuOpen_)) return;
+  const auto& state = logic_->State();
+  const auto items = traymenu::Build({state.visible, state.big == 1, modes_->Iconic(), UserLanguageIsKorean()});
+  QMenu menu;
+  menu.setTitle(QString::fromUtf8(traymenu::kSideTitle));
+  for (const auto& item : items) {
+    if (item.id == traymenu::kSeparator) {
+      menu.addSeparator();
+    } else {
+      menu.addAction(QString::fromStdString(item.text))->setData(item.id);
+    }
+  }
+  if (isVisible()) {
+    raise();
+    activateWindow();
+  }
+  menuOpen_ = true;
+  const QAction* chosen = menu.exec(QCursor::pos());
+  menuOpen_ = false;
+  if (chosen && commandHandler_) commandHandler_(chosen->data().toInt());
+}
 void CMiniQIVDlg::SendComposedMessage() {}
 void CMiniQIVDlg::RestartTextDisplays() {}
 void CMiniQIVDlg::OpenComposeWindow() {}
@@ -106,6 +148,10 @@ void CMiniQIVDlg::CloseBalloon() { QToolTip::hideText(); }
 void CMiniQIVDlg::ReleaseFeatureButtons() {}
 
 void CMiniQIVDlg::ShowFromActivation() {
+  if (modes_) {
+    modes_->ShowFromActivation();
+    return;
+  }
   if (logic_) logic_->State().visible = true;
   show();
   raise();
@@ -147,7 +193,19 @@ void CMiniQIVDlg::ShowProgress(int percent, const std::string& text) {
 
 void CMiniQIVDlg::PrepareMenus() {}
 void CMiniQIVDlg::SetIcons() {}
-TrayResult CMiniQIVDlg::CreateTrayIcon() { return TrayResult::Unavailable; }
+// A desktop without a tray, or one that does not show the icon, leaves the
+// player without one; it goes on all the same.
+TrayResult CMiniQIVDlg::CreateTrayIcon() {
+  if (!TrayIcon::Available()) return TrayResult::Unavailable;
+  if (!tray_) {
+    tray_ = std::make_unique<TrayIcon>(ProgramDir() / "res", [this](int mouse) {
+      if (logic_) logic_->Post(mainwnd::kMsgTrayNotify, 0, mouse);
+    });
+  }
+  if (tray_->Create()) return TrayResult::Created;
+  tray_.reset();
+  return TrayResult::Unavailable;
+}
 // Translucency needs a compositing manager (looked for on X11).
 bool CMiniQIVDlg::LayeredWindows() {
   layered_ = CompositingManagerRunning();
@@ -165,6 +223,15 @@ void CMiniQIVDlg::PlaceInZOrder(bool alwaysOnTop) {
 }
 
 void CMiniQIVDlg::StartHidden() {
+  if (!TrayAvailable()) {
+    // Without a tray the window waits in the taskbar instead.
+    if (modes_) {
+      modes_->MinimiseToTaskbar();
+    } else {
+      showMinimized();
+    }
+    return;
+  }
   setWindowFlag(Qt::Tool, true);
   show();
   hide();
@@ -480,7 +547,10 @@ void CMiniQIVDlg::SetTitleLines(const std::string& line1, const std::string& lin
   }
 }
 
-void CMiniQIVDlg::SetWindowTitle(const std::string& title) { setWindowTitle(QString::fromStdString(title)); }
+void CMiniQIVDlg::SetWindowTitle(const std::string& title) {
+  setWindowTitle(QString::fromStdString(title));
+  if (tray_) tray_->SetToolTip(title);
+}
 
 void CMiniQIVDlg::SetFeatureTooltips(const std::string& information, const std::string& write) {
   SetToolTip(skinid::kShowList, information);
@@ -515,7 +585,14 @@ void CMiniQIVDlg::mousePressEvent(QMouseEvent* event) {
 
 void CMiniQIVDlg::mouseMoveEvent(QMouseEvent* event) {
   if (dragOffset_ && (event->buttons() & Qt::LeftButton)) {
-    move(event->globalPosition().toPoint() - *dragOffset_);
+    const QPoint to = event->globalPosition().toPoint() - *dragOffset_;
+    if (modes_) {
+      // Positions are kept in skin pixels, snapped to the work area.
+      const QRect proposed(to / scale_, size() / scale_);
+      move(modes_->Moved(proposed, {}, WorkArea()) * scale_);
+    } else {
+      move(to);
+    }
     event->accept();
     return;
   }
@@ -525,6 +602,93 @@ void CMiniQIVDlg::mouseMoveEvent(QMouseEvent* event) {
 void CMiniQIVDlg::mouseReleaseEvent(QMouseEvent* event) {
   dragOffset_.reset();
   QWidget::mouseReleaseEvent(event);
+}
+
+}  // namespace brio
+
+namespace brio {
+
+void CMiniQIVDlg::mouseDoubleClickEvent(QMouseEvent* event) {
+  if (event->button() == Qt::LeftButton && modes_ && logic_ && logic_->State().initialised) {
+    modes_->SwitchLayout();
+    event->accept();
+    return;
+  }
+  QWidget::mouseDoubleClickEvent(event);
+}
+
+void CMiniQIVDlg::wheelEvent(QWheelEvent* event) {
+  if (!logic_ || !layered_) return;
+  auto& state = logic_->State();
+  const auto level =
+      modes::WheelOpacity(state.opacity, event->angleDelta().y(), state.visible, logic_->CurrentSettings().option12);
+  if (!level) return;
+  state.opacity = level->stored;
+  ApplyOpacity(state.opacity);
+  for (const int id : {skinid::kAlphaSlider, skinid::kSmallAlphaSlider}) {
+    if (auto* s = qobject_cast<skin::SkinSlider*>(SkinControl(id))) s->SetValue(level->slider);
+  }
+  event->accept();
+}
+
+void CMiniQIVDlg::changeEvent(QEvent* event) {
+  if (event->type() == QEvent::WindowStateChange && modes_) {
+    if (isMinimized()) {
+      modes_->Minimised();
+    } else if (modes_->Iconic() && isVisible()) {
+      modes_->Restored();
+    }
+  }
+  QWidget::changeEvent(event);
+}
+
+// --- WindowModePort ---
+
+bool CMiniQIVDlg::TrayAvailable() const { return tray_ && tray_->Shown(); }
+bool CMiniQIVDlg::BalloonOpen() const { return QToolTip::isVisible(); }
+// The companion windows are not among this player's windows yet.
+void CMiniQIVDlg::HideCompanions() {}
+void CMiniQIVDlg::ShowCompanions(bool) {}
+QRect CMiniQIVDlg::WindowRect() const { return frameGeometry(); }
+
+QRect CMiniQIVDlg::TrayRect() const {
+  const QRect icon = tray_ ? tray_->Geometry() : QRect();
+  if (icon.isValid() && !icon.isEmpty()) return icon;
+  const QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen();
+  return modes::TrayFallbackRect(s ? s->availableGeometry() : QRect(0, 0, 1024, 768));
+}
+
+// The window changes its mode at once; there is no animation between the rectangles.
+void CMiniQIVDlg::Animate(const QRect&, const QRect&) {}
+
+void CMiniQIVDlg::HideWindow() { hide(); }
+
+void CMiniQIVDlg::ShowWindow() {
+  // Back in the taskbar: no longer a tool window.
+  if (windowFlags() & Qt::Tool) setWindowFlag(Qt::Tool, false);
+  showNormal();
+  raise();
+  activateWindow();
+}
+
+void CMiniQIVDlg::BringToFront(bool) {
+  if (isMinimized()) showNormal();
+  show();
+  raise();
+  activateWindow();
+}
+
+void CMiniQIVDlg::MinimiseToTaskbar() {
+  if (windowFlags() & Qt::Tool) setWindowFlag(Qt::Tool, false);
+  showMinimized();
+}
+
+void CMiniQIVDlg::LayOut(bool normal) {
+  if (layoutHandler_) layoutHandler_(normal);
+}
+
+void CMiniQIVDlg::SaveAndExit() {
+  if (logic_) logic_->SaveAndExit();
 }
 
 }  // namespace brio

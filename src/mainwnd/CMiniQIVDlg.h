@@ -5,6 +5,7 @@
 #include "app/StartupPorts.h"
 #include "mainwnd/MainWindowPorts.h"
 #include "mainwnd/PlaybackController.h"
+#include "mainwnd/WindowModes.h"
 #include "skin/SkinWindow.h"
 #include "skin/controls/ControlPorts.h"
 
@@ -18,6 +19,7 @@
 namespace brio {
 
 class MainWindowLogic;
+class TrayIcon;
 
 inline constexpr char kMainWindowTitle[] = "QIV Brio";
 
@@ -27,6 +29,7 @@ class CMiniQIVDlg final : public QWidget,
                           public SkinWindow,
                           public SkinHost,
                           public ChannelView,
+                          public WindowModePort,
                           private skin::OwnerMessages {
   Q_OBJECT
  public:
@@ -34,6 +37,10 @@ class CMiniQIVDlg final : public QWidget,
   ~CMiniQIVDlg() override;
 
   void SetLogic(MainWindowLogic* logic) { logic_ = logic; }
+  // The window modes that gestures, the tray and the menu drive.
+  void SetModes(WindowModes* modes) { modes_ = modes; }
+  // Lays the window out in a layout (true the normal one) at its stored place.
+  void SetLayoutHandler(std::function<void(bool normal)> handler) { layoutHandler_ = std::move(handler); }
   // The window that start-up shows in front while it runs (progress or login).
   void SetStartupWindowProvider(std::function<QWidget*()> provider) { startupWindow_ = std::move(provider); }
   // The background of the active layout; none until a skin provides one.
@@ -136,6 +143,24 @@ class CMiniQIVDlg final : public QWidget,
   void SetWindowTitle(const std::string& title) override;
   void SetFeatureTooltips(const std::string& information, const std::string& write) override;
 
+  // WindowModePort
+  bool TrayAvailable() const override;
+  bool BalloonOpen() const override;
+  void HideCompanions() override;
+  void ShowCompanions(bool normalLayout) override;
+  QRect WindowRect() const override;
+  QRect TrayRect() const override;
+  void Animate(const QRect& from, const QRect& to) override;
+  void HideWindow() override;
+  void ShowWindow() override;
+  void BringToFront(bool alwaysOnTop) override;
+  void MinimiseToTaskbar() override;
+  void LayOut(bool normal) override;
+  void SaveAndExit() override;
+
+  // The pop-up menu at the cursor; the chosen item goes to the command handler.
+  void ShowPopupMenu();
+
   // The explorer's place in skin pixels and whether the layout shows it.
   QRect ExplorerRect() const { return explorer_; }
   bool ExplorerVisible() const { return explorerVisible_; }
@@ -150,6 +175,9 @@ class CMiniQIVDlg final : public QWidget,
   void mousePressEvent(QMouseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
+  void wheelEvent(QWheelEvent* event) override;
+  void changeEvent(QEvent* event) override;
 
  private:
   // skin::OwnerMessages
@@ -160,6 +188,10 @@ class CMiniQIVDlg final : public QWidget,
 
 
   MainWindowLogic* logic_ = nullptr;
+  WindowModes* modes_ = nullptr;
+  std::function<void(bool)> layoutHandler_;
+  std::unique_ptr<TrayIcon> tray_;
+  bool menuOpen_ = false;
   std::function<QWidget*()> startupWindow_;
   std::unique_ptr<class ProgressWindow> progress_;
   QPixmap background_;

@@ -118,6 +118,8 @@ class WindowModes {
   void CloseButton();
   // The "_" buttons.
   void MinimiseToTaskbar();
+  // The window went to the taskbar another way (the window manager).
+  void Minimised() { iconic_ = true; }
   // The window came back from the taskbar.
   void Restored();
   // Keys "X" and Esc.
