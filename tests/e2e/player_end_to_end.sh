@@ -1,0 +1,144 @@
+#!/bin/bash
+# The whole player end to end on a private X display with a tray and a
+# session bus of its own (run under dbus-run-session): a fresh settings
+# folder, the demo broadcaster, a login typed into the dialog, the skinned
+# window playing the stored channel, key "3", MPRIS metadata and Quit, and
+# what the settings file holds afterwards. Screenshots go to the screens
+# folder. Arguments: the program folder (dist), the screens folder.
+set -u
+dist=$1
+screens=$2
+work=$(mktemp -d)
+xvfb_pid= tray_pid= server_pid= player_pid=
+cleanup() {
+  for pid in $player_pid $tray_pid $server_pid $xvfb_pid; do kill "$pid" 2>/dev/null; done
+  wait 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+fail() {
+  echo "FAIL: $*"
+  [ -f "$work/player.log" ] && { echo "--- player output"; tail -20 "$work/player.log"; }
+  exit 1
+}
+step() { echo "== $*"; }
+# Waits up to $1 seconds for the command that follows to succeed.
+wait_for() {
+  local seconds=$1; shift
+  local tries=$((seconds * 5))
+  for _ in $(seq "$tries"); do "$@" >/dev/null 2>&1 && return 0; sleep 0.2; done
+  "$@" >/dev/null 2>&1
+}
+
+[ -n "${DBUS_SESSION_BUS_ADDRESS:-}" ] || fail "no session bus: run this under dbus-run-session"
+mkdir -p "$screens"
+unset http_proxy https_proxy HTTP_PROXY HTTPS_PROXY all_proxy ALL_PROXY
+export XDG_CONFIG_HOME=$work/config XDG_RUNTIME_DIR=$work/run
+mkdir -p "$XDG_RUNTIME_DIR" "$XDG_CONFIG_HOME/brio" && chmod 700 "$XDG_RUNTIME_DIR"
+
+display=
+for n in $(seq 181 220); do
+  [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] && continue
+  Xvfb ":$n" -screen 0 1280x800x24 -noreset -nolisten tcp >"$work/xvfb.log" 2>&1 &
+  xvfb_pid=$!
+  for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X$n" ] && break; sleep 0.1; done
+  if [ -e "/tmp/.X11-unix/X$n" ]; then display=":$n"; break; fi
+  kill "$xvfb_pid" 2>/dev/null; xvfb_pid=
+done
+[ -n "$display" ] || fail "no Xvfb"
+export DISPLAY=$display QT_QPA_PLATFORM=xcb LANG=C.UTF-8 LC_ALL= LC_MESSAGES=
+export BRIO_AUDIO_SINK="fakesink sync=true"
+
+step "tray host"
+trayer --edge top --align right --widthtype pixel --width 120 --height 24 >"$work/trayer.log" 2>&1 &
+tray_pid=$!
+
+step "demo broadcaster"
+"$dist/demo-broadcaster" --port 0 --tls-port 0 >"$work/server.out" 2>"$work/server.err" &
+server_pid=$!
+wait_for 10 grep -q '^$' "$work/server.out" || fail "the demo broadcaster did not start: $(cat "$work/server.err")"
+while IFS= read -r line; do
+  case "$line" in BRIO_*=*) export "${line?}";; esac
+done <"$work/server.out"
+[ -n "${BRIO_CONTENT_SERVER:-}" ] || fail "the demo broadcaster printed no servers"
+stats() { curl -s --noproxy '*' "http://$BRIO_CONTENT_SERVER/__demo/stats"; }
+# The number of listeners of stream $1 (channel index + 1) right now.
+listening() { stats | sed -n "s/.*\"$1\":{\"open\":\([0-9]*\).*/\1/p"; }
+listening_on() { [ "$(listening "$1")" = "1" ]; }
+mpris_get() {
+  gdbus call --session --dest org.mpris.MediaPlayer2.brio --object-path /org/mpris/MediaPlayer2 \
+    --method org.freedesktop.DBus.Properties.Get org.mpris.MediaPlayer2.Player "$1"
+}
+shot() {  # $1 file name, $2 window id
+  eval "$(xdotool getwindowgeometry --shell "$2")"
+  gst-launch-1.0 -q ximagesrc display-name="$DISPLAY" use-damage=false num-buffers=1 \
+    startx="$X" starty="$Y" endx=$((X + WIDTH - 1)) endy=$((Y + HEIGHT - 1)) \
+    ! videoconvert ! pngenc ! filesink location="$screens/$1" >/dev/null 2>&1 || echo "note: no screenshot $1"
+}
+
+# A fresh settings folder: only the installed version, as the installer
+# leaves it, so the version check asks for no update.
+printf 'Windows Registry Editor Version 5.00\n\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\miniQIV]\n"up_ver_v3"=dword:00000c83\n' \
+  >"$XDG_CONFIG_HOME/brio/HKEY_LOCAL_MACHINE.reg"
+chmod 600 "$XDG_CONFIG_HOME/brio/HKEY_LOCAL_MACHINE.reg"
+
+step "player, login typed into the dialog"
+"$dist/brio_v3" >"$work/player.log" 2>&1 &
+player_pid=$!
+login=$(timeout 30 xdotool search --sync --name '^QIV Brio - Login$' | head -1)
+[ -n "$login" ] || fail "no login dialog"
+xdotool windowfocus --sync "$login"
+sleep 0.5                                      # the focus timer puts the caret in the ID field
+xdotool type --delay 20 "listener"
+xdotool key Tab
+xdotool type --delay 20 "brio1234"
+sleep 0.3
+xdotool key Return
+
+step "skinned window"
+window=$(timeout 30 xdotool search --sync --onlyvisible --name '^QIV Brio v3' | head -1)
+[ -n "$window" ] || fail "no main window"
+# No channel stored: the second channel (index 1), whose stream is "2".
+wait_for 20 listening_on 2 || fail "the stored channel is not being played: $(stats)"
+echo "stats: $(stats)"
+sleep 1
+shot normal_layout.png "$window"
+
+step "key 3"
+xdotool windowfocus --sync "$window"
+xdotool key 3
+wait_for 20 listening_on 3 || fail "channel 3 is not being played after key 3: $(stats)"
+left_channel2() { [ "$(listening 2)" = "0" ]; }
+wait_for 10 left_channel2 || fail "the stored channel is still played after the switch: $(stats)"
+title_has_channel3() { xdotool getwindowname "$window" | grep -q '^QIV Brio v3 - \[Classic Garden\]'; }
+wait_for 15 title_has_channel3 || fail "window title: $(xdotool getwindowname "$window")"
+title=$(xdotool getwindowname "$window")
+programme=${title#QIV Brio v3 - \[Classic Garden\]}
+echo "window title: $title"
+[ -n "$programme" ] || fail "the window title names no programme: $title"
+metadata_names_it() { mpris_get Metadata | grep -qF "'xesam:title': <'$programme'>"; }
+wait_for 5 metadata_names_it || fail "MPRIS metadata: $(mpris_get Metadata)"
+mpris_get Metadata | grep -qF "'xesam:artist': <['Classic Garden']>" || fail "MPRIS artist: $(mpris_get Metadata)"
+mpris_get PlaybackStatus | grep -q Playing || fail "MPRIS status: $(mpris_get PlaybackStatus)"
+shot normal_layout_channel3.png "$window"
+
+# TODO(small layout): press "M" and back once the key switches layouts; take
+# small_layout.png and check "big" in the settings file.
+
+step "volume through MPRIS, then Quit"
+gdbus call --session --dest org.mpris.MediaPlayer2.brio --object-path /org/mpris/MediaPlayer2 \
+  --method org.freedesktop.DBus.Properties.Set org.mpris.MediaPlayer2.Player Volume '<0.42>' >/dev/null ||
+  fail "volume not set"
+gdbus call --session --dest org.mpris.MediaPlayer2.brio --object-path /org/mpris/MediaPlayer2 \
+  --method org.mpris.MediaPlayer2.Quit >/dev/null || fail "Quit not accepted"
+timeout 15 tail --pid="$player_pid" -f /dev/null || fail "the player did not end after Quit"
+wait "$player_pid"
+echo "player ended with $?"
+player_pid=
+
+hive=$XDG_CONFIG_HOME/brio/HKEY_LOCAL_MACHINE.reg
+for line in '"channel"=dword:00000002' '"volume"=dword:0000002a'; do
+  grep -qF "$line" "$hive" || fail "the settings file lacks $line: $(cat "$hive")"
+done
+echo "screenshots in $screens"
+echo PASS
