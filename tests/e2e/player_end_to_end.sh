@@ -2,7 +2,8 @@
 # The whole player end to end on a private X display with a tray and a
 # session bus of its own (run under dbus-run-session): a fresh settings
 # folder, the demo broadcaster, a login typed into the dialog, the skinned
-# window playing the stored channel, key "3", MPRIS metadata and Quit, and
+# window playing the stored channel, key "3", key "M" to the small layout
+# and back, MPRIS metadata and Quit, and
 # what the settings file holds afterwards. Screenshots go to the screens
 # folder. Arguments: the program folder (dist), the screens folder.
 set -u
@@ -122,8 +123,20 @@ mpris_get Metadata | grep -qF "'xesam:artist': <['Classic Garden']>" || fail "MP
 mpris_get PlaybackStatus | grep -q Playing || fail "MPRIS status: $(mpris_get PlaybackStatus)"
 shot normal_layout_channel3.png "$window"
 
-# TODO(small layout): press "M" and back once the key switches layouts; take
-# small_layout.png and check "big" in the settings file.
+step "key M: the small layout and back, then small again for the exit"
+height() { eval "$(xdotool getwindowgeometry --shell "$window")"; echo "$HEIGHT"; }
+normal_height=$(height)
+is_small() { [ "$(height)" -lt "$normal_height" ]; }
+is_normal() { [ "$(height)" -eq "$normal_height" ]; }
+press_m() { xdotool windowfocus --sync "$window"; xdotool key m; }
+press_m
+wait_for 10 is_small || fail "no small layout after M (height $(height), normal $normal_height)"
+sleep 0.5
+shot small_layout.png "$window"
+press_m
+wait_for 10 is_normal || fail "no normal layout after the second M (height $(height))"
+press_m
+wait_for 10 is_small || fail "no small layout after the third M"
 
 step "volume through MPRIS, then Quit"
 gdbus call --session --dest org.mpris.MediaPlayer2.brio --object-path /org/mpris/MediaPlayer2 \
@@ -137,7 +150,7 @@ echo "player ended with $?"
 player_pid=
 
 hive=$XDG_CONFIG_HOME/brio/HKEY_LOCAL_MACHINE.reg
-for line in '"channel"=dword:00000002' '"volume"=dword:0000002a'; do
+for line in '"channel"=dword:00000002' '"volume"=dword:0000002a' '"option8"=dword:00000001'; do
   grep -qF "$line" "$hive" || fail "the settings file lacks $line: $(cat "$hive")"
 done
 echo "screenshots in $screens"
