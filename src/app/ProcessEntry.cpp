@@ -356,7 +356,7 @@ class Player final : private FocusActions {
   account::Account account_;
   StartupSequence sequence_;
   FocusRing focus_{UserLanguageIsKorean()};
-  WindowModes modes_{window_, logic_.State(), logic_.CurrentSettings(), boxes_};
+  WindowModes modes_{window_, logic_.State(), logic_.CurrentSettings(), boxes_, UserLanguageIsKorean()};
   PlayerMpris mprisHost_{logic_, playback_, mainPlayer_, window_, UserLanguageIsKorean()};
   MprisService mpris_{mprisHost_};
 };

@@ -82,14 +82,17 @@ ButtonAction CloseButton(std::int32_t option5) {
   return option5 == 0 ? ButtonAction::SaveAndExit : ButtonAction::HideToTray;
 }
 
-MessageBoxRequest ExitConfirmation() {
+MessageBoxRequest ExitConfirmation(bool korean) {
+  if (!korean) return {"Do you really want to exit BRIO?", "BRIO - Exit", MsgIcon::Information, MsgButtons::YesNo, 1,
+                       false, false};
   return {"정말로 BRIO을 종료하시겠습니까?", "BRIO - 종료", MsgIcon::Information, MsgButtons::YesNo, 1, false, false};
 }
 
 }  // namespace modes
 
-WindowModes::WindowModes(WindowModePort& port, MainWindowState& state, Settings& settings, MessageBoxes& boxes)
-    : port_(port), state_(state), settings_(settings), boxes_(boxes) {}
+WindowModes::WindowModes(WindowModePort& port, MainWindowState& state, Settings& settings, MessageBoxes& boxes,
+                         bool korean)
+    : port_(port), state_(state), settings_(settings), boxes_(boxes), korean_(korean) {}
 
 bool WindowModes::NormalLayout() const { return state_.big == 1; }
 
@@ -198,7 +201,7 @@ void WindowModes::Restored() {
 }
 
 void WindowModes::AskExit() {
-  if (boxes_.Show(modes::ExitConfirmation()) == MsgResult::Yes) port_.SaveAndExit();
+  if (boxes_.Show(modes::ExitConfirmation(korean_)) == MsgResult::Yes) port_.SaveAndExit();
 }
 
 void WindowModes::Escape() {

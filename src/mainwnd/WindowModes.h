@@ -67,7 +67,8 @@ enum class ButtonAction { SmallLayout, HideToTray, SaveAndExit };
 ButtonAction MinimiseButton(std::int32_t option5);
 ButtonAction CloseButton(std::int32_t option5);
 
-MessageBoxRequest ExitConfirmation();
+// Korean, or English for a listener whose language is not Korean.
+MessageBoxRequest ExitConfirmation(bool korean);
 
 }  // namespace modes
 
@@ -98,7 +99,7 @@ class WindowModePort {
 
 class WindowModes {
  public:
-  WindowModes(WindowModePort& port, MainWindowState& state, Settings& settings, MessageBoxes& boxes);
+  WindowModes(WindowModePort& port, MainWindowState& state, Settings& settings, MessageBoxes& boxes, bool korean);
 
   bool Iconic() const { return iconic_; }
   bool NormalLayout() const;
@@ -135,6 +136,7 @@ class WindowModes {
   MainWindowState& state_;
   Settings& settings_;
   MessageBoxes& boxes_;
+  bool korean_;
   bool iconic_ = false;
 };
 

@@ -135,7 +135,7 @@ class WindowModesTest : public ::testing::Test {
   MainWindowState state;
   Settings settings;
   test::RecordingMessageBoxes boxes;
-  WindowModes modes{port, state, settings, boxes};
+  WindowModes modes{port, state, settings, boxes, true};
 };
 
 TEST_F(WindowModesTest, Option5ZeroCloseEndsWithoutAskingButXAsks) {
@@ -148,7 +148,9 @@ TEST_F(WindowModesTest, Option5ZeroCloseEndsWithoutAskingButXAsks) {
   boxes.answers = {MsgResult::No};
   modes.AskExit();
   ASSERT_EQ(boxes.shown.size(), 1u);
-  EXPECT_EQ(boxes.shown[0], modes::ExitConfirmation());
+  EXPECT_EQ(boxes.shown[0].text, "정말로 BRIO을 종료하시겠습니까?");
+  EXPECT_EQ(boxes.shown[0].caption, "BRIO - 종료");
+  EXPECT_NE(modes::ExitConfirmation(false).text, boxes.shown[0].text) << "English for other languages";
   EXPECT_EQ(boxes.shown[0].buttons, MsgButtons::YesNo);
   EXPECT_EQ(boxes.shown[0].defaultButton, 1) << "No is the default";
   EXPECT_TRUE(port.calls.empty()) << "No keeps the player running";
@@ -208,6 +210,17 @@ TEST_F(WindowModesTest, ShowHideRoundTripAndLayoutSwitch) {
   EXPECT_EQ(state.big, 0);
   modes.SwitchLayout();
   EXPECT_EQ(state.big, 1);
+}
+
+TEST_F(WindowModesTest, ActivationShowsAHiddenWindowWithoutLayingItOutAgain) {
+  state.visible = false;
+  state.big = 0;
+  modes.ShowFromActivation();
+  EXPECT_TRUE(state.visible);
+  EXPECT_EQ(port.calls, (std::vector<std::string>{"show", "front", "companions small"}));
+  port.calls.clear();
+  modes.ShowFromActivation();
+  EXPECT_EQ(port.calls, (std::vector<std::string>{"front"})) << "a visible window only comes to the front";
 }
 
 TEST_F(WindowModesTest, MovesStoreTheSnappedPositionOfTheActiveLayout) {
