@@ -103,7 +103,10 @@ class PlayerAdaptor final : public QDBusAbstractAdaptor {
   bool CanSeek() const { return !service_.Host().Facts().live; }
 
  public Q_SLOTS:
-  void PlayPause() { Then(&MprisHost::PlayPause); }
+  void PlayPause() {
+    service_.PlayPause();
+    service_.Refresh();
+  }
   void Play() {
     service_.Play();
     service_.Refresh();
@@ -164,6 +167,17 @@ bool MprisService::Start(QDBusConnection bus) {
   return true;
 }
 
+// A live channel cannot pause: the play button only (re)starts it, so pausing
+// it from the desktop stops it, as the stop button does.
+void MprisService::PlayPause() {
+  const MprisFacts facts = host_.Facts();
+  if (facts.live && facts.playing && !facts.paused) {
+    host_.Stop();
+  } else {
+    host_.PlayPause();
+  }
+}
+
 void MprisService::Play() {
   const MprisFacts facts = host_.Facts();
   if (!facts.playing || facts.paused) host_.PlayPause();
@@ -171,7 +185,12 @@ void MprisService::Play() {
 
 void MprisService::Pause() {
   const MprisFacts facts = host_.Facts();
-  if (facts.playing && !facts.paused) host_.PlayPause();
+  if (!facts.playing || facts.paused) return;
+  if (facts.live) {
+    host_.Stop();
+  } else {
+    host_.PlayPause();
+  }
 }
 
 void MprisService::Refresh() {

@@ -78,6 +78,7 @@ class MprisService final : public QObject {
   // What the adaptors serve.
   MprisHost& Host() { return host_; }
   const MprisFacts& Last() const { return last_; }
+  void PlayPause();
   void Play();
   void Pause();
 

@@ -138,6 +138,19 @@ wait_for 10 is_normal || fail "no normal layout after the second M (height $(hei
 press_m
 wait_for 10 is_small || fail "no small layout after the third M"
 
+step "MPRIS PlayPause: the live channel stops, then plays again"
+mpris_call() {
+  gdbus call --session --dest org.mpris.MediaPlayer2.brio --object-path /org/mpris/MediaPlayer2 --method "$@"
+}
+mpris_call org.mpris.MediaPlayer2.Player.PlayPause >/dev/null || fail "PlayPause not accepted"
+left_channel3() { [ "$(listening 3)" = "0" ]; }
+wait_for 10 left_channel3 || fail "channel 3 still played after PlayPause: $(stats)"
+stopped() { mpris_get PlaybackStatus | grep -q Stopped; }
+wait_for 5 stopped || fail "MPRIS status after PlayPause: $(mpris_get PlaybackStatus)"
+mpris_call org.mpris.MediaPlayer2.Player.PlayPause >/dev/null || fail "PlayPause not accepted"
+wait_for 15 listening_on 3 || fail "channel 3 not played again after the second PlayPause: $(stats)"
+mpris_get PlaybackStatus | grep -q Playing || fail "MPRIS status: $(mpris_get PlaybackStatus)"
+
 step "volume through MPRIS, then Quit"
 gdbus call --session --dest org.mpris.MediaPlayer2.brio --object-path /org/mpris/MediaPlayer2 \
   --method org.freedesktop.DBus.Properties.Set org.mpris.MediaPlayer2.Player Volume '<0.42>' >/dev/null ||

@@ -107,28 +107,39 @@ TEST_F(Mpris, MethodsReachTheHostsCommands) {
   struct Case {
     const char* interface;
     const char* method;
-    bool playingBefore;
+    bool playing, paused, live;
     std::vector<std::string> calls;
   };
   const Case cases[] = {
-      {mpris::kRootInterface, "Raise", true, {"raise"}},
-      {mpris::kRootInterface, "Quit", true, {"quit"}},
-      {mpris::kPlayerInterface, "PlayPause", true, {"playpause"}},
-      {mpris::kPlayerInterface, "Stop", true, {"stop"}},
-      {mpris::kPlayerInterface, "Next", true, {"next"}},
-      {mpris::kPlayerInterface, "Previous", true, {"previous"}},
-      // Play and Pause toggle only when they change something.
-      {mpris::kPlayerInterface, "Play", false, {"playpause"}},
-      {mpris::kPlayerInterface, "Play", true, {}},
-      {mpris::kPlayerInterface, "Pause", true, {"playpause"}},
-      {mpris::kPlayerInterface, "Pause", false, {}},
+      {mpris::kRootInterface, "Raise", true, false, true, {"raise"}},
+      {mpris::kRootInterface, "Quit", true, false, true, {"quit"}},
+      {mpris::kPlayerInterface, "Stop", true, false, true, {"stop"}},
+      {mpris::kPlayerInterface, "Next", true, false, true, {"next"}},
+      {mpris::kPlayerInterface, "Previous", true, false, true, {"previous"}},
+      // A live channel cannot pause: pausing it stops it; stopped, it plays.
+      {mpris::kPlayerInterface, "PlayPause", true, false, true, {"stop"}},
+      {mpris::kPlayerInterface, "PlayPause", false, false, true, {"playpause"}},
+      {mpris::kPlayerInterface, "Pause", true, false, true, {"stop"}},
+      // On demand, the play button toggles pause.
+      {mpris::kPlayerInterface, "PlayPause", true, false, false, {"playpause"}},
+      {mpris::kPlayerInterface, "PlayPause", true, true, false, {"playpause"}},
+      {mpris::kPlayerInterface, "Pause", true, false, false, {"playpause"}},
+      {mpris::kPlayerInterface, "Play", true, true, false, {"playpause"}},
+      // Play and Pause act only when they change something.
+      {mpris::kPlayerInterface, "Play", false, false, true, {"playpause"}},
+      {mpris::kPlayerInterface, "Play", true, false, true, {}},
+      {mpris::kPlayerInterface, "Pause", false, false, true, {}},
+      {mpris::kPlayerInterface, "Pause", true, true, false, {}},
   };
   for (const Case& c : cases) {
     host.calls.clear();
-    host.facts.playing = c.playingBefore;
+    host.facts.playing = c.playing;
+    host.facts.paused = c.paused;
+    host.facts.live = c.live;
     const QDBusMessage reply = Call(c.interface, c.method);
     EXPECT_EQ(reply.type(), QDBusMessage::ReplyMessage) << c.method << ' ' << reply.errorMessage().toStdString();
-    EXPECT_EQ(host.calls, c.calls) << c.method << " playing " << c.playingBefore;
+    EXPECT_EQ(host.calls, c.calls) << c.method << " playing " << c.playing << " paused " << c.paused << " live "
+                                   << c.live;
   }
 }
 
