@@ -1,5 +1,7 @@
 #include "account/Account.h"
 
+#include "net/ServerMessages.h"
+
 #include "account/LoginDialog.h"
 #include "account/LoginIds.h"
 
@@ -22,7 +24,7 @@ LoginAnswer Account::LoginRequest(const std::string& id, const std::string& pass
     case LoginStatus::Refused: return {false, result.failureText};
     case LoginStatus::Unreachable: break;
   }
-  p_.boxes.Show({kUnreachableText, kUnreachableCaption, MsgIcon::Information});
+  p_.boxes.Show({net::kUnreachableText, net::kUnreachableCaption, MsgIcon::Information});
   if (p_.endProgram) p_.endProgram(0);
   return {false, {}};
 }

@@ -1,5 +1,6 @@
 #include "updater/UpdaterLogic.h"
 
+#include "net/ServerMessages.h"
 #include "net/ServerRequest.h"
 #include "platform/Cp949.h"
 #include "updater/UpdaterIds.h"
@@ -15,13 +16,6 @@ constexpr char kRefusalCaption[] = "오류";
 constexpr char kCancelledText[] = "업그레이드가 취소되었습니다.";
 constexpr char kCancelledCaption[] = "확인";
 constexpr char kUnreachableCaption[] = "BRIO Updater - 서버에 접속할 수 없습니다.";
-constexpr char kUnreachableText[] =
-    "서버 접속에 실패하여 브리오을 실행할 수 없습니다.\n\n일시적인 문제 일 수 있으니 다시 한번 "
-    "실행시켜 보세요.\n\n문제가 지속되면 다음과 같은 사항을 참고하시기 바랍니다.\n\n\n    1. "
-    "네트워크 상태를 확인해 보세요.\n\n    2. 접속 폭주로 인한 BRIO 서버의 일시적인 문제일 수도 "
-    "있습니다.\n\n    3. 개인 방화벽 프로그램이나 인터넷 공유기를 사용하고 계시다면\n\n\t방화벽 "
-    "프로그램이나 인터넷 공유기의 설정을 확인해보세요.\n\n    4. 방화벽 환경에서 사용중이시라면 "
-    "네트워크 관리자에게 문의해보세요.\n\n\n이용에 불편을 드려 죄송합니다.";
 
 constexpr char kFirstRun[] = "first_run";
 constexpr char kFirstRunGadget[] = "first_run_ndw";
@@ -80,7 +74,7 @@ void UpdaterLogic::Replace() {
   const DownloadOutcome outcome = Download();
   if (outcome == DownloadOutcome::NetworkFailure) {
     files_.RemoveLeftovers();
-    p_.boxes.Show({kUnreachableText, kUnreachableCaption, MsgIcon::Information});
+    p_.boxes.Show({net::kUnreachableText, kUnreachableCaption, MsgIcon::Information});
     closed_ = true;
     p_.view.Exit(0);
     return;
