@@ -74,8 +74,8 @@ fi
 
 status=0
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
-  echo "No display found: starting the player on a virtual X display (Xvfb)." >&2
-  xvfb-run -a -s "-screen 0 1280x800x24 -noreset" build/dist/brio_v3 || status=$?
+  echo "No display found: the player plays on a virtual X display (Xvfb) for a while and keeps screenshots." >&2
+  xvfb-run -a -s "-screen 0 1280x800x24 -noreset" bash tools/demo-headless.sh || status=$?
 else
   build/dist/brio_v3 || status=$?
 fi
