@@ -23,7 +23,7 @@ class MainWindowContext final : public net::PlayerContext {
   int BroadcastTimeKey() const override { return logic_.Clock().TimeKey(); }
   std::string SkinServerDir() const override { return skinServerDir_ ? skinServerDir_() : std::string(); }
   bool OnDemandMode() const override { return logic_.State().vodMode; }
-  bool TickerTestSource() const override { return false; }
+  bool TickerTestSource() const override { return logic_.State().tickerTestSource; }
 
  private:
   MainWindowLogic& logic_;

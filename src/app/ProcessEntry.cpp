@@ -152,6 +152,15 @@ class PlayerMpris final : public MprisHost {
   bool korean_;
 };
 
+std::vector<std::string> StaffIds(const std::filesystem::path& iniFile) {
+  const net::IniLookup staff = net::ReadIniSection(iniFile, "Staff");
+  std::vector<std::string> ids;
+  for (const char* key : {"Id1", "Id2", "Id3"}) {
+    if (std::string id = staff(key); !id.empty()) ids.push_back(std::move(id));
+  }
+  return ids;
+}
+
 // Everything the running player owns, made in dependency order. Some parts
 // hold references to parts made after them; none uses them before the
 // start-up runs.
@@ -192,6 +201,10 @@ class Player final : private FocusActions {
     window_.SetCommandHandler([this](int id) { Command(id); });
     window_.SetKeyHandler([this](int key) { return Key(key); });
     window_.SetModes(&modes_);
+    window_.SetMiddleButtonHandler([this] {
+      // The new source is read when the ticker list is fetched again.
+      if (logic_.ToggleTickerTestSource(staffIds_)) net_.Ticker().Reset();
+    });
     window_.SetLayoutHandler([this](bool normal) {
       if (normal) {
         skins_.ShapeNormal(false);
@@ -343,6 +356,9 @@ class Player final : private FocusActions {
   BlockingSleeper sleeper_;
   net::ServerConfig serverConfig_ =
       net::LoadServerConfig(ProgramDir() / net::kConfigFileName, [](const char* name) { return std::getenv(name); });
+  // The staff accounts that may switch the ticker's source: brio.ini,
+  // section [Staff], keys Id1 to Id3.
+  std::vector<std::string> staffIds_ = StaffIds(ProgramDir() / net::kConfigFileName);
   net::DesktopBrowser browser_;
   net::DetachedProcessStarter starter_;
   MainWindowContext context_;

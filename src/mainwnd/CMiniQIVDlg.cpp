@@ -580,6 +580,7 @@ void CMiniQIVDlg::mousePressEvent(QMouseEvent* event) {
     return;
   }
   if (event->button() == Qt::RightButton && logic_) logic_->Post(mainwnd::kMsgTrayMenu, 0, 0x205);
+  if (event->button() == Qt::MiddleButton && middleButtonHandler_) middleButtonHandler_();
   QWidget::mousePressEvent(event);
 }
 

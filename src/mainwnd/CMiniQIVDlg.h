@@ -41,6 +41,8 @@ class CMiniQIVDlg final : public QWidget,
   void SetModes(WindowModes* modes) { modes_ = modes; }
   // Lays the window out in a layout (true the normal one) at its stored place.
   void SetLayoutHandler(std::function<void(bool normal)> handler) { layoutHandler_ = std::move(handler); }
+  // The middle button pressed on the window.
+  void SetMiddleButtonHandler(std::function<void()> handler) { middleButtonHandler_ = std::move(handler); }
   // The window that start-up shows in front while it runs (progress or login).
   void SetStartupWindowProvider(std::function<QWidget*()> provider) { startupWindow_ = std::move(provider); }
   // The background of the active layout; none until a skin provides one.
@@ -190,6 +192,7 @@ class CMiniQIVDlg final : public QWidget,
   MainWindowLogic* logic_ = nullptr;
   WindowModes* modes_ = nullptr;
   std::function<void(bool)> layoutHandler_;
+  std::function<void()> middleButtonHandler_;
   std::unique_ptr<TrayIcon> tray_;
   bool menuOpen_ = false;
   std::function<QWidget*()> startupWindow_;

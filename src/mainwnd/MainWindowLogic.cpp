@@ -214,6 +214,15 @@ void MainWindowLogic::OnGadgetRegisterTimer() {
   timers_.Start(kTimerGadgetWatch, kGadgetWatchMs);
 }
 
+bool MainWindowLogic::ToggleTickerTestSource(const std::vector<std::string>& staffIds) {
+  const std::string& id = settings_.id;
+  if (!state_.loggedIn || id.empty() || std::find(staffIds.begin(), staffIds.end(), id) == staffIds.end()) {
+    return false;
+  }
+  state_.tickerTestSource = !state_.tickerTestSource;
+  return true;
+}
+
 bool MainWindowLogic::IsExitRequest(std::uint32_t dwData, std::string_view data) {
   if (dwData != kExitRequestTag) return false;
   // The text is taken as a NUL-terminated string into 256 bytes: whatever

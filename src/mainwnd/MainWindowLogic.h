@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <functional>
 #include <string_view>
+#include <vector>
 
 namespace brio {
 
@@ -44,6 +45,8 @@ struct MainWindowState {
   int refreshCounter = 0;
   int currentProgramme = -1;
   int currentPiraProgramme = -1;
+  // The ticker reads the operator's test file instead of the programme's.
+  bool tickerTestSource = false;
 };
 
 struct MainWindowPorts {
@@ -83,6 +86,10 @@ class MainWindowLogic {
   void FetchServerDate();
   // Start-up's last step: the initialised flag and a pending activation.
   void FinishStartup();
+  // The middle button: switches the ticker's source, only for the staff
+  // accounts the operator names. True when it switched.
+  bool ToggleTickerTestSource(const std::vector<std::string>& staffIds);
+
   // The one normal way out: stores the settings and quits with code 18.
   void SaveAndExit();
   bool Exited() const { return exited_; }

@@ -216,6 +216,22 @@ TEST_F(MainWindowLogicTest, ActivationDuringStartUpIsKeptForTheEnd) {
   EXPECT_EQ(TakeCalls(), (std::vector<std::string>{"ShowFromActivation"}));
 }
 
+TEST_F(MainWindowLogicTest, OnlyStaffSwitchTheTickerSource) {
+  const std::vector<std::string> staff = {"dj", "admin"};
+  logic.State().loggedIn = true;
+  logic.CurrentSettings().id = "listener";
+  EXPECT_FALSE(logic.ToggleTickerTestSource(staff));
+  EXPECT_FALSE(logic.State().tickerTestSource);
+  logic.CurrentSettings().id = "dj";
+  EXPECT_TRUE(logic.ToggleTickerTestSource(staff));
+  EXPECT_TRUE(logic.State().tickerTestSource);
+  EXPECT_TRUE(logic.ToggleTickerTestSource(staff));
+  EXPECT_FALSE(logic.State().tickerTestSource);
+  EXPECT_FALSE(logic.ToggleTickerTestSource({}));  // no staff named: nobody
+  logic.State().loggedIn = false;
+  EXPECT_FALSE(logic.ToggleTickerTestSource(staff));
+}
+
 TEST(ExitRequest, ComparedAsATextOfAtMost255Bytes) {
   using namespace std::string_literals;
   struct Case {
