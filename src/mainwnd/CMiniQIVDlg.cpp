@@ -13,6 +13,9 @@
 #include "skin/controls/SkinSlider.h"
 #include "skin/controls/TextLines.h"
 
+#include <QApplication>
+#include <QPen>
+#include <QVariantAnimation>
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QMenu>
@@ -659,8 +662,51 @@ QRect CMiniQIVDlg::TrayRect() const {
   return modes::TrayFallbackRect(s ? s->availableGeometry() : QRect(0, 0, 1024, 768));
 }
 
-// The window changes its mode at once; there is no animation between the rectangles.
-void CMiniQIVDlg::Animate(const QRect&, const QRect&) {}
+namespace {
+
+// The outline that moves between the window and the tray when the window
+// hides or comes back, drawn over everything and transparent to the mouse.
+class AnimatedOutline final : public QWidget {
+ public:
+  AnimatedOutline()
+      : QWidget(nullptr, Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
+                             Qt::WindowDoesNotAcceptFocus) {
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setAttribute(Qt::WA_ShowWithoutActivating);
+    setAttribute(Qt::WA_TranslucentBackground);
+  }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter painter(this);
+    painter.setPen(QPen(palette().color(QPalette::Highlight), 2));
+    painter.drawRect(rect().adjusted(1, 1, -1, -1));
+  }
+};
+
+}  // namespace
+
+// A short outline animation between two rectangles (screen pixels), as the
+// desktop animates a window going to the tray. Skipped where the desktop
+// turns animations off and where nothing is on screen.
+void CMiniQIVDlg::Animate(const QRect& from, const QRect& to) {
+  if (from == to || from.isEmpty() || to.isEmpty()) return;
+  if (QGuiApplication::platformName() == QLatin1String("offscreen")) return;
+  if (!QApplication::isEffectEnabled(Qt::UI_General)) return;
+  AnimatedOutline outline;
+  outline.setGeometry(from);
+  outline.show();
+  QVariantAnimation animation;
+  animation.setDuration(180);
+  animation.setStartValue(from);
+  animation.setEndValue(to);
+  QObject::connect(&animation, &QVariantAnimation::valueChanged, &outline,
+                   [&outline](const QVariant& value) { outline.setGeometry(value.toRect()); });
+  QEventLoop loop;
+  QObject::connect(&animation, &QVariantAnimation::finished, &loop, &QEventLoop::quit);
+  animation.start();
+  loop.exec(QEventLoop::ExcludeUserInputEvents);
+}
 
 void CMiniQIVDlg::HideWindow() { hide(); }
 
