@@ -272,6 +272,10 @@ class Player final : private FocusActions {
       case traymenu::kPlay: playback_.PlayPause(); break;
       case traymenu::kStop: playback_.Stop(); break;
       case traymenu::kExit: logic_.SaveAndExit(); break;
+      // The broadcaster's home page, with the login ticket, in the browser.
+      case traymenu::kHomePage:
+      case skinid::kLogo:
+      case skinid::kSmallLogo: net_.OpenMemberPage("/radio/brio/"); break;
       default: break;
     }
   }
