@@ -34,12 +34,7 @@ TEST(CommandLine, OnlyTheWholeLineNwgmodIsAGadgetStart) {
   EXPECT_EQ(CommandLineOf(2, argv), "/opt/brio/brio_v3 nwgmod");
 }
 
-std::string ReadFile(const std::filesystem::path& path) {
-  std::ifstream in(path);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
+using brio::test::ReadFile;
 
 template <typename Predicate>
 bool WaitFor(Predicate done, int milliseconds = 15000) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <string>
 
 namespace brio::test {
 
@@ -17,5 +18,10 @@ class TempDir {
  private:
   std::filesystem::path path_;
 };
+
+// The whole content of a file; empty when it cannot be read.
+std::string ReadFile(const std::filesystem::path& path);
+// Writes an executable script (mode 0755).
+void WriteScript(const std::filesystem::path& path, const std::string& text);
 
 }  // namespace brio::test

@@ -25,17 +25,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream out;
-  out << in.rdbuf();
-  return out.str();
-}
+using brio::test::ReadFile;
 
-void WriteScript(const fs::path& path, const std::string& text) {
-  std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
-  fs::permissions(path, fs::perms(0755));
-}
+using brio::test::WriteScript;
 
 QString Q(const fs::path& path) { return QString::fromStdString(path.string()); }
 

@@ -22,12 +22,7 @@ namespace fs = std::filesystem;
 constexpr char kObject[] = "/image/download_v3/brio_v3.exe";
 constexpr char kUnreachableCaption[] = "BRIO Updater - 서버에 접속할 수 없습니다.";
 
-std::string ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream out;
-  out << in.rdbuf();
-  return out.str();
-}
+using brio::test::ReadFile;
 
 void WriteFile(const fs::path& path, const std::string& bytes, fs::perms mode = fs::perms(0755)) {
   std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
