@@ -107,6 +107,7 @@ class SilentView final : public ChannelView, public WindowPort {
   void SendComposedMessage() override {}
   void RestartTextDisplays() override {}
   void OpenComposeWindow() override {}
+  void ShowBalloon(const std::string&) override {}
   void CloseBalloon() override {}
   void ReleaseFeatureButtons() override {}
   void ShowFromActivation() override {}

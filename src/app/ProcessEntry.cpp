@@ -320,8 +320,7 @@ class Player final : private FocusActions {
       } else {
         focus_.Backward(conditions);
       }
-      window_.ShowBalloon(focus_.BalloonText(conditions));
-      timers_.Start(mainwnd::kTimerBalloon, mainwnd::kBalloonMs);
+      logic_.ShowBalloon(focus_.BalloonText(conditions));
       return true;
     }
     if (key == Qt::Key_Return || key == Qt::Key_Enter) {

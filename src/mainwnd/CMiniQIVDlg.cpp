@@ -148,7 +148,12 @@ void CMiniQIVDlg::SendComposedMessage() {}
 void CMiniQIVDlg::RestartTextDisplays() {}
 void CMiniQIVDlg::OpenComposeWindow() {}
 void CMiniQIVDlg::CloseBalloon() { QToolTip::hideText(); }
-void CMiniQIVDlg::ReleaseFeatureButtons() {}
+void CMiniQIVDlg::ReleaseFeatureButtons() {
+  using namespace skinid;
+  for (const int id : {kPlay, kSmallPlay, kStop, kSmallStop, kPira, kSmallPira, kShowList, kGlobal}) {
+    if (auto* button = qobject_cast<skin::SkinButton*>(SkinControl(id))) button->SetToggled(false);
+  }
+}
 
 void CMiniQIVDlg::ShowFromActivation() {
   if (modes_) {
@@ -290,6 +295,12 @@ void CMiniQIVDlg::CreateSkinControls() {
   controls_[kScroll] = std::make_unique<skin::TickerLine>(owner, this);
   for (int id : kTitles) controls_[id] = std::make_unique<skin::TitleLine>(this);
   controls_[kDate] = std::make_unique<skin::TitleLine>(this);
+  // Resting on a feature button shows its name in the hover balloon.
+  for (const int id : {kShowList, kMessage, kContents, kSearch, kPira, kSmallPira, kGlobal}) {
+    static_cast<skin::SkinButton*>(controls_[id].get())->SetTooltipPresenter([this](const std::string& text) {
+      if (logic_) logic_->ShowBalloon(text);
+    });
+  }
   for (auto& [id, widget] : controls_) widget->hide();
   SetSkinScale(scale_);
 }
@@ -560,9 +571,12 @@ void CMiniQIVDlg::SetFeatureTooltips(const std::string& information, const std::
   SetToolTip(skinid::kMessage, write);
 }
 
+// Near the pointer when it is over the window, else over the window's middle.
+// Timer 180 closes it; Qt's own limit is only a fallback.
 void CMiniQIVDlg::ShowBalloon(const std::string& text) {
-  QToolTip::showText(mapToGlobal(QPoint(width() / 2, height() / 2)), QString::fromStdString(text), this, {},
-                     mainwnd::kBalloonMs);
+  const QPoint pointer = QCursor::pos();
+  const QPoint at = rect().contains(mapFromGlobal(pointer)) ? pointer : mapToGlobal(rect().center());
+  QToolTip::showText(at, QString::fromStdString(text), this, {}, 2 * mainwnd::kBalloonMs);
 }
 
 // --- keys and dragging ---

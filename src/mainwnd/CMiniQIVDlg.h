@@ -75,6 +75,7 @@ class CMiniQIVDlg final : public QWidget,
   void SendComposedMessage() override;
   void RestartTextDisplays() override;
   void OpenComposeWindow() override;
+  void ShowBalloon(const std::string& text) override;
   void CloseBalloon() override;
   void ReleaseFeatureButtons() override;
   void ShowFromActivation() override;
@@ -128,8 +129,6 @@ class CMiniQIVDlg final : public QWidget,
   bool TranslucencyAvailable() const override;
   void SkinApplied(const Skin& skin) override;
 
-  // The hover balloon with a text, for three seconds.
-  void ShowBalloon(const std::string& text);
 
   // ChannelView
   void ShowTickerItem(const std::string& text, int speed, int mode) override;

@@ -173,6 +173,12 @@ void MainWindowLogic::OnChannelChangeTimer() {
   ports_.playback.RunChannelChange(state_.pendingChannel, !ports_.playback.IsPlaying());
 }
 
+void MainWindowLogic::ShowBalloon(const std::string& text) {
+  if (text.empty()) return;
+  ports_.window.ShowBalloon(text);
+  timers_.Start(kTimerBalloon, kBalloonMs);
+}
+
 void MainWindowLogic::OnBalloonTimer() {
   timers_.Stop(kTimerBalloon);
   ports_.window.CloseBalloon();

@@ -90,6 +90,10 @@ class MainWindowLogic {
   // accounts the operator names. True when it switched.
   bool ToggleTickerTestSource(const std::vector<std::string>& staffIds);
 
+  // The hover balloon with a text (a feature button's name, a focus
+  // position's text); timer 180 closes it after three seconds.
+  void ShowBalloon(const std::string& text);
+
   // The one normal way out: stores the settings and quits with code 18.
   void SaveAndExit();
   bool Exited() const { return exited_; }

@@ -63,7 +63,10 @@ class WindowPort {
   virtual void SendComposedMessage() = 0;
   virtual void RestartTextDisplays() = 0;
   virtual void OpenComposeWindow() = 0;
+  // The hover balloon near the pointer; it stays until CloseBalloon.
+  virtual void ShowBalloon(const std::string& text) = 0;
   virtual void CloseBalloon() = 0;
+  // The latched feature buttons of both layouts go up again.
   virtual void ReleaseFeatureButtons() = 0;
   // Activation request after start-up: show the window or bring it to the front.
   virtual void ShowFromActivation() = 0;

@@ -24,10 +24,15 @@ struct GstMessageUnref {
   void operator()(GstMessage* message) const { gst_message_unref(message); }
 };
 
+struct GstContextUnref {
+  void operator()(GstContext* context) const { gst_context_unref(context); }
+};
+
 using ElementPtr = std::unique_ptr<GstElement, GstObjectUnref>;
 using BusPtr = std::unique_ptr<GstBus, GstObjectUnref>;
 using ErrorPtr = std::unique_ptr<GError, GErrorFree>;
 using GCharPtr = std::unique_ptr<gchar, GFree>;
+using ContextPtr = std::unique_ptr<GstContext, GstContextUnref>;
 
 // Starts GStreamer once per process (further calls do nothing); false when it
 // cannot start.

@@ -3,6 +3,7 @@
 #include <gst/audio/streamvolume.h>
 
 #include <cstdlib>
+#include <string_view>
 
 namespace brio::player {
 
@@ -13,6 +14,9 @@ constexpr guint kFlagAudio = 1u << 1;
 constexpr guint kFlagSoftVolume = 1u << 4;
 
 constexpr double kNsPerSecond = 1e9;
+
+// The context type under which GStreamer's HTTP source shares its session.
+constexpr char kHttpSessionContext[] = "gst.soup.session";
 
 ElementPtr MakeAudioSink() {
   const char* description = std::getenv("BRIO_AUDIO_SINK");
@@ -101,6 +105,7 @@ void GstPipeline::Open(const std::string& uri, bool playing) {
   auto stream = std::make_unique<Stream>();
   stream->playbin.reset(GST_ELEMENT(gst_object_ref_sink(playbin)));
   g_object_set(playbin, "flags", kFlagAudio | kFlagSoftVolume, nullptr);
+  if (httpSession_) gst_element_set_context(playbin, httpSession_.get());
   stream->sink = MakeAudioSink();
   if (stream->sink) {
     g_object_set(playbin, "audio-sink", stream->sink.get(), nullptr);
@@ -191,6 +196,7 @@ void GstPipeline::Deliver(const BusEvent& event) {
 //   STATE_CHANGED of playbin3 READY->PAUSED -> Prerolled
 //   STATE_CHANGED of playbin3 to PLAYING    -> Playing
 //   CLOCK_LOST                              -> handled here: PAUSED and PLAYING again
+//   HAVE_CONTEXT with the HTTP session      -> handled here: kept for the next pipelines
 //   anything else                           -> ignored
 void GstPipeline::Handle(GstMessage* message) {
   if (!stream_) return;
@@ -240,6 +246,16 @@ void GstPipeline::Handle(GstMessage* message) {
         gst_element_set_state(playbin, GST_STATE_PLAYING);
       }
       break;
+    case GST_MESSAGE_HAVE_CONTEXT: {
+      GstContext* raw = nullptr;
+      gst_message_parse_have_context(message, &raw);
+      ContextPtr context(raw);
+      if (!httpSession_ && context &&
+          std::string_view(gst_context_get_context_type(context.get())) == kHttpSessionContext) {
+        httpSession_ = std::move(context);
+      }
+      break;
+    }
     default:
       break;
   }

@@ -4,7 +4,10 @@
 // of its own (playbin3 keeps using the old address after a failed start), so
 // no message of a dropped stream can arrive later. Bus messages are taken by
 // a GLib bus watch, which runs on the GUI thread inside Qt's event loop. A
-// probe on the sink counts the sound buffers that reach the output.
+// probe on the sink counts the sound buffers that reach the output. The HTTP
+// session that the first pipeline's source announces is handed to every later
+// pipeline of the control, so a channel switch does not make (and tear down)
+// a session with its own thread each time.
 #pragma once
 
 #include "player/GstHandles.h"
@@ -56,6 +59,7 @@ class GstPipeline final : public PipelinePort {
   bool mute_ = false;
   std::atomic<std::uint64_t> soundBuffers_{0};  // counted on the streaming threads
   Listener listener_;
+  ContextPtr httpSession_;  // the sources' shared HTTP session, once announced
   std::unique_ptr<Stream> stream_;  // the stream open now, if any
 };
 

@@ -167,6 +167,22 @@ TEST_F(MainWindowLogicTest, DeferredChannelChangeAndBalloon) {
   EXPECT_FALSE(timers.IsActive(kTimerBalloon));
 }
 
+// A balloon shown again while one is open gets three whole seconds from then.
+TEST_F(MainWindowLogicTest, HoverBalloonClosesThreeSecondsAfterItsLastShow) {
+  logic.State().currentChannel = 2;
+  logic.ShowBalloon("방송정보 보기");
+  timers.Advance(2000);
+  logic.ShowBalloon("사연 보내기");
+  timers.Advance(2999);
+  EXPECT_EQ(TakeCalls(), (std::vector<std::string>{"ShowBalloon 방송정보 보기", "ShowBalloon 사연 보내기"}));
+  timers.Advance(1);
+  EXPECT_EQ(TakeCalls(), (std::vector<std::string>{"CloseBalloon", "MarkChannelSelected 2", "ReleaseFeatureButtons"}));
+  // No text, no balloon.
+  logic.ShowBalloon("");
+  EXPECT_TRUE(TakeCalls().empty());
+  EXPECT_FALSE(timers.IsActive(kTimerBalloon));
+}
+
 TEST_F(MainWindowLogicTest, VodProgressFollowsThePlayerUntilItStops) {
   logic.State().vodDurationSeconds = 120;
   logic.State().onDemand = true;

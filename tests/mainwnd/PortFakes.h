@@ -92,6 +92,7 @@ class FakeWindow final : public WindowPort {
   void SendComposedMessage() override { log_.Add("SendComposedMessage"); }
   void RestartTextDisplays() override { log_.Add("RestartTextDisplays"); }
   void OpenComposeWindow() override { log_.Add("OpenComposeWindow"); }
+  void ShowBalloon(const std::string& text) override { log_.Add("ShowBalloon " + text); }
   void CloseBalloon() override { log_.Add("CloseBalloon"); }
   void ReleaseFeatureButtons() override { log_.Add("ReleaseFeatureButtons"); }
   void ShowFromActivation() override { log_.Add("ShowFromActivation"); }

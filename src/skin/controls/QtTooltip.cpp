@@ -19,19 +19,23 @@ void QtTooltip::SetText(const std::string& utf8) {
 
 void QtTooltip::Relay(int x, int y) {
   at_ = QPoint(x, y);
-  if (text_.isEmpty() || QToolTip::isVisible()) return;
+  if (text_.isEmpty() || (!presenter_ && QToolTip::isVisible())) return;
   delay_.start(kTooltipDelayMs);
 }
 
 void QtTooltip::Hide() {
   delay_.stop();
-  if (QToolTip::isVisible()) QToolTip::hideText();
+  if (!presenter_ && QToolTip::isVisible()) QToolTip::hideText();
 }
 
 void QtTooltip::Show() {
   if (!control_ || text_.isEmpty() || !control_->isVisible()) return;
   const QPoint global = QCursor::pos();
   if (!control_->rect().contains(control_->mapFromGlobal(global))) return;
+  if (presenter_) {
+    presenter_(text_.toStdString());
+    return;
+  }
   QToolTip::showText(global, text_, control_);
 }
 

@@ -11,6 +11,8 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <functional>
+
 namespace brio::skin {
 
 class QtTooltip final : public QObject, public Tooltip {
@@ -23,6 +25,9 @@ class QtTooltip final : public QObject, public Tooltip {
   void Relay(int x, int y) override;
   void Hide() override;
   QString Text() const { return text_; }
+  // Someone else shows the text (the main window's hover balloon, which
+  // closes on its own timer); leaving the control does not close it.
+  void SetPresenter(std::function<void(const std::string&)> presenter) { presenter_ = std::move(presenter); }
 
  private:
   void Show();
@@ -31,6 +36,7 @@ class QtTooltip final : public QObject, public Tooltip {
   QString text_;
   QPoint at_;
   QTimer delay_;
+  std::function<void(const std::string&)> presenter_;
 };
 
 }  // namespace brio::skin

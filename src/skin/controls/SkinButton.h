@@ -52,6 +52,10 @@ class SkinButton final : public QWidget, private ControlSurface {
   void SetHoverEnabled(bool enabled);
   void AddTooltip(const std::string& utf8);
   void SetTooltipText(const std::string& utf8);
+  // The tooltip is shown by someone else (see QtTooltip::SetPresenter).
+  void SetTooltipPresenter(std::function<void(const std::string&)> presenter) {
+    tooltip_.SetPresenter(std::move(presenter));
+  }
 
   // Skin-pixel placement and the drawing scale.
   void SetScale(int scale);
