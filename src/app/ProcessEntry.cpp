@@ -11,12 +11,14 @@
 #include "mainwnd/MainWindowLogic.h"
 #include "mainwnd/TrayMenu.h"
 #include "mainwnd/WindowModes.h"
+#include "mainwnd/OnDemand.h"
 #include "mainwnd/PlaybackController.h"
 #include "net/DesktopLaunchers.h"
 #include "net/NetServices.h"
 #include "net/ServerConfig.h"
 #include "platform/Locale.h"
 #include "player/GstMediaPlayer.h"
+#include "player/GstMediaProbe.h"
 #include "player/PlayerIds.h"
 #include "player/PlayerSetup.h"
 #include "skin/SkinControlIds.h"
@@ -143,6 +145,11 @@ class PlayerMpris final : public MprisHost {
   void Next() override { playback_.NextChannel(); }
   void Previous() override { playback_.PreviousChannel(); }
   void SetVolume(int percent) override { logic_.HandleMessage(mainwnd::kMsgSetVolume, 100, percent); }
+  // Only once the start-up has finished: the channel logic runs from then on.
+  void OpenUri(const std::string& uri) override {
+    if (logic_.State().initialised && onDemand_) onDemand_->PlayMedia(uri);
+  }
+  void SetOnDemand(OnDemandLauncher* onDemand) { onDemand_ = onDemand; }
 
  private:
   MainWindowLogic& logic_;
@@ -150,6 +157,23 @@ class PlayerMpris final : public MprisHost {
   const player::MediaPlayer& player_;
   const CMiniQIVDlg& window_;
   bool korean_;
+  OnDemandLauncher* onDemand_ = nullptr;
+};
+
+// The media header probe as the on-demand logic uses it.
+class PlayerProbe final : public MediaProbePort {
+ public:
+  explicit PlayerProbe(MessageBoxes& boxes) : boxes_(boxes), reader_(boxes) {}
+  std::optional<ProbedMedia> Probe(const std::string& address) override {
+    double seconds = 0;
+    const auto header = player::ProbeMedia(reader_, boxes_, address, seconds);
+    if (!header) return std::nullopt;
+    return ProbedMedia{seconds, header->hasVideo, header->title};
+  }
+
+ private:
+  MessageBoxes& boxes_;
+  player::GstMediaProbe reader_;
 };
 
 std::vector<std::string> StaffIds(const std::filesystem::path& iniFile) {
@@ -201,6 +225,7 @@ class Player final : private FocusActions {
     window_.SetCommandHandler([this](int id) { Command(id); });
     window_.SetKeyHandler([this](int key) { return Key(key); });
     window_.SetModes(&modes_);
+    mprisHost_.SetOnDemand(&onDemand_);
     window_.SetMiddleButtonHandler([this] {
       // The new source is read when the ticker list is fetched again.
       if (logic_.ToggleTickerTestSource(staffIds_)) net_.Ticker().Reset();
@@ -376,6 +401,9 @@ class Player final : private FocusActions {
   StartupSequence sequence_;
   FocusRing focus_{UserLanguageIsKorean()};
   WindowModes modes_{window_, logic_.State(), logic_.CurrentSettings(), boxes_, UserLanguageIsKorean()};
+  PlayerProbe probe_{boxes_};
+  // Links that pages open in new windows and media the desktop hands over.
+  OnDemandLauncher onDemand_{probe_, playback_, [this](const std::string& address) { net_.OpenMemberPage(address); }};
   PlayerMpris mprisHost_{logic_, playback_, mainPlayer_, window_, UserLanguageIsKorean()};
   MprisService mpris_{mprisHost_};
 };

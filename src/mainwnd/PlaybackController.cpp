@@ -195,6 +195,21 @@ void PlaybackController::VolumeStep(int delta) {
   logic_.HandleMessage(kMsgSetVolume, 100, position);
 }
 
+void PlaybackController::StartOnDemand(const std::string& address, double durationSeconds, const std::string& name) {
+  if (address.empty()) return;
+  S().vodDurationSeconds = durationSeconds;
+  onDemandName_ = name;
+  // The on-demand controls: seek sliders at 0 and enabled, the pause face.
+  view_.SetSeekSliders(0, true);
+  S().onDemand = true;
+  playShowsPause_ = true;
+  view_.SetPlayFace(true);
+  // The on-demand slot's media; its channel change starts it without asking
+  // the server.
+  player_.SetUrl(address);
+  ChannelButtonClick(kOnDemandChannel);
+}
+
 // --- the channel change ---
 
 bool PlaybackController::StartCurrentChannel(int channel, bool showRefusal) {
@@ -342,7 +357,9 @@ void PlaybackController::ProgrammeRefresh() {
   EraseAll(titleName, "&&", ", ");
   std::string bracketLine = "[" + lineName + "]";
   std::string bracketTitle = "[" + titleName + "]";
-  if (channel == kOnDemandChannel) bracketLine = bracketTitle = S().vodMode ? "[VOD]" : "[AOD]";
+  if (channel == kOnDemandChannel) {
+    bracketLine = bracketTitle = (S().vodMode ? "[VOD]" : "[AOD]") + onDemandName_;
+  }
   if (!onAir) {
     const std::string genre = channel >= 0 && channel < 8
                                   ? (korean_ ? kChannelTable[static_cast<std::size_t>(channel)].genreKo
@@ -415,6 +432,11 @@ void PlaybackController::OnPlayStateChange(int state) {
         server_.ResetTickerCycle();
         view_.TickerToNormal();
         hasPlayed_ = true;
+      }
+      // On-demand media moves the seek sliders while it plays; the progress
+      // timer also notices its end.
+      if (S().onDemand && S().currentChannel == kOnDemandChannel && !timers_.IsActive(kTimerVodProgress)) {
+        timers_.Start(kTimerVodProgress, kVodPeriodMs);
       }
       break;
     case kPlayStateBuffering:

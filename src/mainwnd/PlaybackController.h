@@ -128,6 +128,10 @@ class PlaybackController final : public PlaybackPort {
   void PlayPause();
   void ToggleMute();
   void VolumeStep(int delta);
+  // On-demand media that the probe accepted: its duration for seeking and the
+  // progress, the name shown after "[AOD]", then the on-demand slot's button
+  // click, whose channel change starts it.
+  void StartOnDemand(const std::string& address, double durationSeconds, const std::string& name);
 
   // PlaybackPort
   void RunChannelChange(int channel, bool notPlaying) override;
@@ -187,6 +191,7 @@ class PlaybackController final : public PlaybackPort {
   int piraState_ = -2;  // no face applied yet
   int tickerPasses_ = 0;
   int tickerPassCount_ = 1;
+  std::string onDemandName_;
 };
 
 }  // namespace brio

@@ -1,6 +1,7 @@
 #include "player/GstHandles.h"
 
 #include <cstdio>
+#include <string_view>
 
 namespace brio::player {
 
@@ -13,6 +14,15 @@ bool EnsureGstreamer() {
 
 std::string ToUri(const std::string& address) {
   if (address.empty()) return {};
+  // Streaming-media links ("mms://host/path") are served over HTTP as well,
+  // under the same path: the player rolls over to HTTP, as the desktop media
+  // players of the broadcaster's listeners do.
+  for (const std::string_view scheme : {"mms://", "mmsh://"}) {
+    if (address.size() > scheme.size() &&
+        g_ascii_strncasecmp(address.c_str(), scheme.data(), scheme.size()) == 0) {
+      return "http://" + address.substr(scheme.size());
+    }
+  }
   if (gst_uri_is_valid(address.c_str())) return address;
   if (address.front() == '/') {
     GCharPtr uri(gst_filename_to_uri(address.c_str(), nullptr));

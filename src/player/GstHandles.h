@@ -38,7 +38,8 @@ using ContextPtr = std::unique_ptr<GstContext, GstContextUnref>;
 // cannot start.
 bool EnsureGstreamer();
 
-// The address as a URI: URIs pass unchanged, absolute file names become file:// URIs.
+// The address as a URI: URIs pass unchanged, absolute file names become
+// file:// URIs, and "mms://" and "mmsh://" links become "http://" ones.
 std::string ToUri(const std::string& address);
 
 // GStreamer's version as "major.minor.micro" (".nano" for development builds).

@@ -58,6 +58,13 @@ void ReadInfo(GstDiscovererInfo* info, Outcome& out) {
   }
   auto* first = static_cast<GstDiscovererAudioInfo*>(audio->data);
   out.header.bitrate = gst_discoverer_audio_info_get_bitrate(first);
+  if (const GstTagList* tags = gst_discoverer_stream_info_get_tags(GST_DISCOVERER_STREAM_INFO(first))) {
+    gchar* raw = nullptr;
+    if (gst_tag_list_get_string(tags, GST_TAG_TITLE, &raw)) {
+      const GCharPtr title(raw);
+      if (g_utf8_validate(title.get(), -1, nullptr)) out.header.title = title.get();
+    }
+  }
 }
 
 void OnDiscovered(GstDiscoverer*, GstDiscovererInfo* info, GError*, gpointer data) {

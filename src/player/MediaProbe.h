@@ -31,6 +31,7 @@ struct MediaHeader {
   std::uint32_t bitrate = 0;   // bits per second
   bool hasVideo = false;
   bool seekable = false;
+  std::string title;  // the medium's own title, UTF-8; empty when it has none
 };
 
 class MediaHeaderReader {

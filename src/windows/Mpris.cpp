@@ -56,14 +56,21 @@ class RootAdaptor final : public QDBusAbstractAdaptor {
   bool HasTrackList() const { return false; }
   QString Identity() const { return QString::fromLatin1(mpris::kIdentity); }
   QString DesktopEntry() const { return QString::fromLatin1(mpris::kDesktopEntry); }
-  QStringList SupportedUriSchemes() const { return {}; }
-  QStringList SupportedMimeTypes() const { return {}; }
+  QStringList SupportedUriSchemes() const { return Texts(mpris::kUriSchemes); }
+  QStringList SupportedMimeTypes() const { return Texts(mpris::kMimeTypes); }
 
  public Q_SLOTS:
   void Raise() { service_.Host().Raise(); }
   void Quit() { service_.Host().Quit(); }
 
  private:
+  template <std::size_t N>
+  static QStringList Texts(const char* const (&texts)[N]) {
+    QStringList list;
+    for (const char* text : texts) list << QString::fromLatin1(text);
+    return list;
+  }
+
   MprisService& service_;
 };
 
@@ -120,7 +127,14 @@ class PlayerAdaptor final : public QDBusAbstractAdaptor {
   void Previous() { Then(&MprisHost::Previous); }
   void Seek(qlonglong) {}
   void SetPosition(const QDBusObjectPath&, qlonglong) {}
-  void OpenUri(const QString&) {}
+  // Answered at once; the player opens the medium afterwards.
+  void OpenUri(const QString& uri) {
+    const std::string address = uri.toStdString();
+    QTimer::singleShot(0, &service_, [this, address] {
+      service_.Host().OpenUri(address);
+      service_.Refresh();
+    });
+  }
 
  Q_SIGNALS:
   void Seeked(qlonglong position);

@@ -49,7 +49,18 @@ class MprisHost {
   virtual void Next() = 0;
   virtual void Previous() = 0;
   virtual void SetVolume(int percent) = 0;
+  // Media the desktop hands to the player; it is opened after the call has
+  // been answered (opening probes the medium first).
+  virtual void OpenUri(const std::string& uri) = 0;
 };
+
+namespace mpris {
+// What OpenUri takes: the schemes the engine reads, the streaming-media links
+// it reads over HTTP, and the usual sound formats.
+inline constexpr const char* kUriSchemes[] = {"http", "https", "file", "mms", "mmsh"};
+inline constexpr const char* kMimeTypes[] = {"audio/mpeg", "audio/ogg", "audio/x-vorbis+ogg", "audio/aac",
+                                             "audio/flac", "audio/x-wav", "audio/x-ms-wma", "audio/mp4"};
+}  // namespace mpris
 
 // The programme title as the window title shows it, without the program's
 // name and the bracketed channel name in front.

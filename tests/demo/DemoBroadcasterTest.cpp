@@ -324,7 +324,8 @@ TEST_F(DemoBroadcasterTest, TextAnswersHaveTheShapesThePlayerParses) {
       {"/tool/ticker_data_v3/ticker_ch1.html", nullptr, 200, {"//.*", R"(\*;\*;\*;.+)", R"(2;1;80;.*;.*)"}},
       {"/tool/ticker_data_v3/ticker_ch0.html", nullptr, 200, {"//.*", R"(\*;\*;\*;.+)"}},
       {"/tool/ticker_data_v3/ticker_ch10.html", nullptr, 200, {R"(\*;\*;\*;.+)"}},
-      {"/tool/ticker_data_v3/ticker_ch9.html", nullptr, 404, {}},
+      {"/tool/ticker_data_v3/ticker_ch9.html", nullptr, 200, {R"(\*;\*;\*;.+)"}},  // the on-demand slot
+      {"/tool/ticker_data_v3/ticker_ch11.html", nullptr, 404, {}},
       {"/tool/ticker_data_v3/ticker_ch3.html", nullptr, 200, {R"(\*;\*;\*;override)"}},  // from --data
       {"/tool/ticker_data_v3/_1/nosuch:1-a_ticker.html", nullptr, 404, {}},
       {"/image/skin_download_v3/skin_download.html", nullptr, 200, {"//.*", "aqua;1", "night;3"}},

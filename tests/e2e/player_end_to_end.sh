@@ -3,7 +3,7 @@
 # session bus of its own (run under dbus-run-session): a fresh settings
 # folder, the demo broadcaster, a login typed into the dialog, the skinned
 # window playing the stored channel, key "3", key "M" to the small layout
-# and back, MPRIS metadata and Quit, and
+# and back, MPRIS metadata, an on-demand medium through MPRIS OpenUri, Quit, and
 # what the settings file holds afterwards. Screenshots go to the screens
 # folder. Arguments: the program folder (dist), the screens folder.
 set -u
@@ -150,6 +150,20 @@ wait_for 5 stopped || fail "MPRIS status after PlayPause: $(mpris_get PlaybackSt
 mpris_call org.mpris.MediaPlayer2.Player.PlayPause >/dev/null || fail "PlayPause not accepted"
 wait_for 15 listening_on 3 || fail "channel 3 not played again after the second PlayPause: $(stats)"
 mpris_get PlaybackStatus | grep -q Playing || fail "MPRIS status: $(mpris_get PlaybackStatus)"
+
+step "on demand: a streaming-media link through MPRIS OpenUri, then key 3 back to the live channel"
+mpris_call org.mpris.MediaPlayer2.Player.OpenUri "mms://$BRIO_CONTENT_SERVER/aod/ch5.mp3" >/dev/null ||
+  fail "OpenUri not accepted"
+title_on_demand() { xdotool getwindowname "$window" | grep -q '^QIV Brio v3 - \[AOD\].'; }
+wait_for 20 title_on_demand || fail "window title on demand: $(xdotool getwindowname "$window")"
+echo "window title: $(xdotool getwindowname "$window")"
+wait_for 10 left_channel3 || fail "channel 3 still played on demand: $(stats)"
+seekable() { mpris_get CanSeek | grep -q true; }
+wait_for 5 seekable || fail "MPRIS CanSeek on demand: $(mpris_get CanSeek)"
+xdotool windowfocus --sync "$window"
+xdotool key 3
+wait_for 20 listening_on 3 || fail "channel 3 is not played again after key 3: $(stats)"
+wait_for 15 title_has_channel3 || fail "window title after key 3: $(xdotool getwindowname "$window")"
 
 step "volume through MPRIS, then Quit"
 gdbus call --session --dest org.mpris.MediaPlayer2.brio --object-path /org/mpris/MediaPlayer2 \

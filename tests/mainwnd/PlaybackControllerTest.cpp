@@ -1,3 +1,4 @@
+#include "mainwnd/OnDemand.h"
 #include "mainwnd/PlaybackController.h"
 #include "mainwnd/PortFakes.h"
 #include "player/PlayerIds.h"
@@ -26,7 +27,7 @@ class FakePlayer final : public MediaPlayer {
   void Play() override { log_.Add("play"); }
   void Stop() override { log_.Add("stop"); }
   void Pause() override { log_.Add("pause"); }
-  double CurrentPosition() const override { return 0; }
+  double CurrentPosition() const override { return position; }
   void SetCurrentPosition(double s) override { log_.Add("position " + std::to_string(static_cast<int>(s))); }
   void SetAutoStart(bool) override {}
   void SetMute(bool mute) override { log_.Add("mute " + std::to_string(mute)); }
@@ -36,6 +37,7 @@ class FakePlayer final : public MediaPlayer {
   std::string VersionInfo() const override { return "test"; }
 
   int playState = kPlayStateStopped;
+  double position = 0;
   MediaPlayerEvents events_;
 
  private:
@@ -334,6 +336,95 @@ TEST_F(PlaybackControllerTest, TickerPassesCountBeforeTheNextItem) {
   channels.hasTicker = false;
   logic.HandleMessage(kMsgTickerPassDone, 1, 1);
   EXPECT_EQ(view.ticker, status_text::kNoTicker);
+}
+
+class FakeProbe final : public MediaProbePort {
+ public:
+  std::optional<ProbedMedia> Probe(const std::string& address) override {
+    probed.push_back(address);
+    return media;
+  }
+  std::optional<ProbedMedia> media;
+  std::vector<std::string> probed;
+};
+
+TEST(LinkCatcher, SchemeDecidesBetweenBrowserAndPlayer) {
+  struct Case {
+    const char* address;
+    LinkRoute route;
+  } cases[] = {
+      {"http://brio.example/board", LinkRoute::WebPage},
+      {"https://brio.example/", LinkRoute::WebPage},
+      {"ftp://files.example/a.txt", LinkRoute::WebPage},
+      {"mms://vod.example/aod/ch1.mp3", LinkRoute::Media},
+      {"HTTP://brio.example/", LinkRoute::Media},  // compared exactly, as the pages write them
+      {"rtsp://vod.example/a", LinkRoute::Media},
+      {"no-scheme-at-all", LinkRoute::Media},
+      {"", LinkRoute::None},
+  };
+  for (const auto& c : cases) EXPECT_EQ(RouteLink(c.address), c.route) << c.address;
+}
+
+TEST(LinkCatcher, OnDemandNameIsTheTitleOrTheFileName) {
+  EXPECT_EQ(OnDemandName("mms://vod/aod/ch1.mp3", "아침 하이라이트"), "아침 하이라이트");
+  EXPECT_EQ(OnDemandName("mms://vod/aod/%EC%95%84%EC%B9%A8.mp3?x=1#t", ""), "아침.mp3");
+  EXPECT_EQ(OnDemandName("http://vod.example/", ""), "vod.example");
+  EXPECT_EQ(OnDemandName("mms://vod/a%2", ""), "a%2");  // a broken escape stays as it is
+}
+
+TEST_F(PlaybackControllerTest, OnDemandLinkPlaysOnTheSlotWithoutAChannelRequest) {
+  FakeProbe probe;
+  std::vector<std::string> browser;
+  OnDemandLauncher launcher(probe, controller, [&](const std::string& a) { browser.push_back(a); });
+  Click(3);
+  Take();
+
+  launcher.CatchLink("http://brio.example/radio/brio/");
+  EXPECT_EQ(browser, std::vector<std::string>{"http://brio.example/radio/brio/"});
+  EXPECT_TRUE(probe.probed.empty());
+
+  // The probe fails (its boxes are shown by it): nothing changes.
+  launcher.CatchLink("mms://vod/aod/bad.wma");
+  EXPECT_EQ(probe.probed, std::vector<std::string>{"mms://vod/aod/bad.wma"});
+  timers.Advance(200);
+  EXPECT_EQ(logic.State().currentChannel, 3);
+  EXPECT_FALSE(logic.State().onDemand);
+  EXPECT_EQ(log.Count("URL"), 0);
+
+  probe.media = ProbedMedia{61.9, false, ""};
+  launcher.CatchLink("mms://vod/aod/ch2.mp3");
+  timers.Advance(100);
+  EXPECT_EQ(player.Url(), "mms://vod/aod/ch2.mp3");
+  EXPECT_EQ(log.Count("channelInfo"), 0);
+  EXPECT_EQ(log.Count("play"), 1);
+  EXPECT_EQ(logic.State().currentChannel, kOnDemandChannel);
+  EXPECT_EQ(logic.State().lastLiveChannel, 3);
+  EXPECT_TRUE(logic.State().onDemand);
+  EXPECT_TRUE(view.pauseFace);
+  EXPECT_DOUBLE_EQ(logic.State().vodDurationSeconds, 61.9);
+  EXPECT_EQ(view.title, "QIV Brio v3 - [AOD]ch2.mp3");
+  EXPECT_EQ(view.lines.first, "[AOD]ch2.mp3");
+
+  // Seeking to 50 % asks for 30 s of the 61.9 s.
+  logic.HandleMessage(kMsgSeek, 100, 50);
+  EXPECT_EQ(log.Count("position 30"), 1);
+
+  // Playing starts the progress timer; the end of the medium (position 0)
+  // ends the on-demand state.
+  player.position = 12;
+  player.events_.playStateChange(kPlayStatePlaying);
+  EXPECT_TRUE(timers.IsActive(kTimerVodProgress));
+  timers.Advance(1000);
+  EXPECT_TRUE(logic.State().onDemand);
+  player.position = 0;
+  timers.Advance(1000);
+  EXPECT_FALSE(logic.State().onDemand);
+  EXPECT_FALSE(view.pauseFace);
+
+  // Any channel button goes back to live playback.
+  Click(5);
+  EXPECT_EQ(log.Count("channelInfo 6 1"), 1);
+  EXPECT_EQ(logic.State().currentChannel, 5);
 }
 
 }  // namespace

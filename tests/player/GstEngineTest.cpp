@@ -168,9 +168,15 @@ TEST_F(GstEngineTest, ProbeReadsDurationAndFailsCleanlyOnGarbage) {
   EXPECT_TRUE(probe.Header().seekable);
   EXPECT_TRUE(boxes.shown.empty());
 
-  // A live stream has no duration: it reads as 0.
-  ASSERT_TRUE(ProbeMedia(probe, boxes, server_->Url("/live"), duration));
+  // A live stream has no duration: it reads as 0. Its streaming-media link
+  // ("mms://") is read over HTTP.
+  const int before = server_->Requests("/live");
+  std::string mms = server_->Url("/live");
+  mms.replace(0, 4, "mms");
+  duration = 5;
+  ASSERT_TRUE(ProbeMedia(probe, boxes, mms, duration));
   EXPECT_EQ(duration, 0.0);
+  EXPECT_EQ(server_->Requests("/live"), before + 1);
 
   const std::filesystem::path garbage = *dir_ / "garbage.wma";
   {

@@ -47,7 +47,7 @@ class FakeReader final : public MediaHeaderReader {
 TEST(MediaProbeCaller, SuccessSetsDurationFailureShowsMediaErrorAndKeepsIt) {
   test::RecordingMessageBoxes boxes;
   FakeReader reader;
-  reader.header = {.duration = 615000000, .bitrate = 0, .hasVideo = true, .seekable = true};
+  reader.header = {.duration = 615000000, .bitrate = 0, .hasVideo = true, .seekable = true, .title = {}};
   double duration = 7.0;
   auto header = ProbeMedia(reader, boxes, "http://vod/a.wma", duration);
   ASSERT_TRUE(header);

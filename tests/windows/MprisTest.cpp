@@ -33,6 +33,7 @@ class FakeHost final : public MprisHost {
   }
   void Next() override { calls.push_back("next"); }
   void Previous() override { calls.push_back("previous"); }
+  void OpenUri(const std::string& uri) override { calls.push_back("open " + uri); }
   void SetVolume(int percent) override {
     calls.push_back("volume " + std::to_string(percent));
     facts.volume = percent;
@@ -101,6 +102,18 @@ TEST_F(Mpris, IdentityAndPlayerPropertiesAsTheDesktopReadsThem) {
   EXPECT_TRUE(metadata.contains(QStringLiteral("mpris:trackid")));
   host.facts.live = false;
   EXPECT_TRUE(Get(mpris::kPlayerInterface, "CanSeek").toBool());
+}
+
+// The desktop hands over a medium: the call is answered first, then the
+// player opens it (opening probes the medium and may take seconds).
+TEST_F(Mpris, OpenUriIsAnsweredThenOpened) {
+  EXPECT_TRUE(Get(mpris::kRootInterface, "SupportedUriSchemes").toStringList().contains(QStringLiteral("mms")));
+  EXPECT_TRUE(Get(mpris::kRootInterface, "SupportedMimeTypes").toStringList().contains(QStringLiteral("audio/mpeg")));
+  host.calls.clear();
+  const QDBusMessage reply = Call(mpris::kPlayerInterface, "OpenUri", {QStringLiteral("mms://vod/aod/ch1.mp3")});
+  EXPECT_EQ(reply.type(), QDBusMessage::ReplyMessage) << reply.errorMessage().toStdString();
+  Pump(200);
+  EXPECT_EQ(host.calls, std::vector<std::string>{"open mms://vod/aod/ch1.mp3"});
 }
 
 TEST_F(Mpris, MethodsReachTheHostsCommands) {

@@ -189,7 +189,8 @@ std::string PiraScheduleFile(int weekday) {
 std::optional<std::string> ChannelTicker(int number) {
   if (number == 0)
     return std::string("// test source\r\n*;*;*;[TEST] 테스트 티커입니다. This is the test ticker.\r\n");
-  if (number == 10)
+  // The on-demand slot (9) and VOD mode (10).
+  if (number == 9 || number == 10)
     return std::string("*;*;*;브리오 다시 듣기 - Brio on demand\r\n2;1;60;지난 방송을 언제든지 다시 들으세요.\r\n");
   const Channel* channel = FindChannel(number);
   if (channel == nullptr) return std::nullopt;
