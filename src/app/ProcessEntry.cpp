@@ -7,6 +7,7 @@
 #include "app/Settings.h"
 #include "app/StartupSequence.h"
 #include "mainwnd/CMiniQIVDlg.h"
+#include "mainwnd/FeatureCommands.h"
 #include "mainwnd/FocusRing.h"
 #include "mainwnd/MainWindowLogic.h"
 #include "mainwnd/TrayMenu.h"
@@ -188,7 +189,7 @@ std::vector<std::string> StaffIds(const std::filesystem::path& iniFile) {
 // Everything the running player owns, made in dependency order. Some parts
 // hold references to parts made after them; none uses them before the
 // start-up runs.
-class Player final : private FocusActions {
+class Player final : private FocusActions, private FeaturePort {
  public:
   explicit Player(bool gadgetStart)
       : registry_(ConfigDir()),
@@ -264,6 +265,10 @@ class Player final : private FocusActions {
  private:
   // The buttons of both layouts.
   void Command(int id) {
+    if (const auto feature = FeatureForButton(id)) {
+      FeatureCommand(*feature);
+      return;
+    }
     for (std::size_t i = 0; i < kChannelTable.size(); ++i) {
       if (id == kChannelTable[i].normalButton || id == kChannelTable[i].smallButton) {
         playback_.ChannelButtonClick(static_cast<int>(i));
@@ -305,6 +310,25 @@ class Player final : private FocusActions {
     }
   }
 
+  void FeatureCommand(Feature feature) {
+    RunFeature(feature, {logic_.State().currentProgramme >= 0, playback_.PiraState()}, *this);
+  }
+
+  // FeaturePort. The docked windows for these pages are not in the player
+  // yet: the pages open in the desktop browser (member pages with the login
+  // ticket), where the listener can use them.
+  void OpenSongList() override { browser_.Open(net_.SongListAddress()); }
+  void OpenPiraView() override {
+    // The Pira schedule page of the channel ("pira2" for index 1, "pira1" for 3).
+    const int channel = logic_.State().currentChannel;
+    net_.OpenMemberPage(channel == 1 ? "pira2" : channel == 3 ? "pira1" : "pira");
+  }
+  void OpenBoard() override { net_.OpenMemberPage("wbbs"); }
+  void OpenCompose() override {}  // the compose window comes with the listener messages
+  void OpenContents() override {
+    browser_.Open("http://" + serverConfig_.home.Text() + "/radio/brio/zone/aod/aod1/index.html");
+  }
+
   FocusConditions Focus() const {
     const auto& state = logic_.State();
     return {playback_.PiraState(), state.big == 1, state.currentProgramme >= 0, state.muted, state.visible};
@@ -313,12 +337,12 @@ class Player final : private FocusActions {
   // FocusActions: what Enter does on a position of the focus ring. The
   // windows that some positions open are not in the player yet.
   void ChannelClick(int channel) override { playback_.ChannelButtonClick(channel); }
-  void Pira() override {}
-  void WriteMessage() override {}
-  void Contents() override {}
-  void Search() override {}
+  void Pira() override { FeatureCommand(Feature::Pira); }
+  void WriteMessage() override { FeatureCommand(Feature::Write); }
+  void Contents() override { FeatureCommand(Feature::Contents); }
+  void Search() override { FeatureCommand(Feature::Search); }
   void ToggleMute() override { playback_.ToggleMute(); }
-  void SongList() override {}
+  void SongList() override { FeatureCommand(Feature::SongList); }
   void PlayPause() override { playback_.PlayPause(); }
   void Stop() override { playback_.Stop(); }
   void SwitchLayout() override { modes_.SwitchLayout(); }
@@ -345,11 +369,16 @@ class Player final : private FocusActions {
       } else {
         focus_.Backward(conditions);
       }
+      window_.ShowFocus(FocusRing::ButtonId(focus_.Position(), conditions.normalLayout));
       logic_.ShowBalloon(focus_.BalloonText(conditions));
       return true;
     }
     if (key == Qt::Key_Return || key == Qt::Key_Enter) {
       focus_.Activate(Focus(), *this);
+      return true;
+    }
+    if (const auto feature = FeatureForKey(key)) {
+      FeatureCommand(*feature);
       return true;
     }
     if (key >= Qt::Key_1 && key <= Qt::Key_8) {

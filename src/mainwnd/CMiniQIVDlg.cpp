@@ -147,7 +147,17 @@ void CMiniQIVDlg::ShowPopupMenu() {
 void CMiniQIVDlg::SendComposedMessage() {}
 void CMiniQIVDlg::RestartTextDisplays() {}
 void CMiniQIVDlg::OpenComposeWindow() {}
-void CMiniQIVDlg::CloseBalloon() { QToolTip::hideText(); }
+void CMiniQIVDlg::CloseBalloon() {
+  QToolTip::hideText();
+  ShowFocus(0);
+}
+
+void CMiniQIVDlg::ShowFocus(int buttonId) {
+  if (buttonId == focusedButton_) return;
+  if (auto* old = qobject_cast<skin::SkinButton*>(SkinControl(focusedButton_))) old->SetFocused(false);
+  focusedButton_ = buttonId;
+  if (auto* now = qobject_cast<skin::SkinButton*>(SkinControl(buttonId))) now->SetFocused(true);
+}
 void CMiniQIVDlg::ReleaseFeatureButtons() {
   using namespace skinid;
   for (const int id : {kPlay, kSmallPlay, kStop, kSmallStop, kPira, kSmallPira, kShowList, kGlobal}) {

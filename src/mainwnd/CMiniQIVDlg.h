@@ -76,6 +76,9 @@ class CMiniQIVDlg final : public QWidget,
   void RestartTextDisplays() override;
   void OpenComposeWindow() override;
   void ShowBalloon(const std::string& text) override;
+  // The button the keyboard focus ring rests on (0: none) is drawn with its
+  // hover picture until the balloon closes.
+  void ShowFocus(int buttonId);
   void CloseBalloon() override;
   void ReleaseFeatureButtons() override;
   void ShowFromActivation() override;
@@ -173,6 +176,7 @@ class CMiniQIVDlg final : public QWidget,
   void keyPressEvent(QKeyEvent* event) override;
   // Tab and Backspace move the player's own focus ring, not Qt's focus.
   bool focusNextPrevChild(bool) override { return false; }
+  int focusedButton_ = 0;
   void mousePressEvent(QMouseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;

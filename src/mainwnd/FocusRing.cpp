@@ -1,6 +1,7 @@
 #include "mainwnd/FocusRing.h"
 
 #include "mainwnd/ChannelTable.h"
+#include "skin/SkinControlIds.h"
 
 namespace brio {
 
@@ -17,6 +18,33 @@ std::string Unescape(const char* text) {
 }
 
 }  // namespace
+
+int FocusRing::ButtonId(int position, bool normalLayout) {
+  using namespace skinid;
+  if (normalLayout) {
+    if (position >= kFirstChannel && position <= kLastChannel) return kChannels[static_cast<std::size_t>(position - 1)];
+    switch (position) {
+      case kPira: return skinid::kPira;
+      case kWrite:
+      case kWriteSecond: return kMessage;
+      case kContents: return skinid::kContents;
+      case kSearch: return skinid::kSearch;
+      case kMute: return skinid::kMute;
+      case kSongList: return kShowList;
+      case kPlayPause: return kPlay;
+      case kStop: return skinid::kStop;
+      default: return 0;
+    }
+  }
+  switch (position) {
+    case kPira: return kSmallPira;
+    case kMute: return kSmallMute;
+    case kPlayPause: return kSmallPlay;
+    case kStop: return kSmallStop;
+    case kLayout: return kMaximize;
+    default: return 0;
+  }
+}
 
 bool FocusRing::Offered(int position, const FocusConditions& c) {
   switch (position) {

@@ -87,6 +87,12 @@ class FocusRing {
 
   static bool Offered(int position, const FocusConditions& conditions);
 
+  // The skinned button drawn with its hover picture while the position is
+  // focused, in the normal or the small layout; 0 for positions without a
+  // button of their own there (the menu, show/hide and exit are reached
+  // through the window and the tray; the small layout has one channel button).
+  static int ButtonId(int position, bool normalLayout);
+
  private:
   int Step(int direction, const FocusConditions& conditions);
 

@@ -1,5 +1,7 @@
 #include "mainwnd/FocusRing.h"
+#include "skin/SkinControlIds.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -199,6 +201,30 @@ TEST(FocusRingTest, EveryPositionHasABalloonTextInBothLanguages) {
     EXPECT_EQ(ring.BalloonText(0, AllOffered()), "");
     EXPECT_EQ(ring.BalloonText(22, AllOffered()), "");
   }
+}
+
+// The focused button is drawn in the layout that shows it: every id belongs
+// to that layout's controls, and the buttons named in the balloons are there.
+TEST(FocusRingTest, FocusedButtonsBelongToTheActiveLayout) {
+  const auto in = [](int id, auto const& ids) { return std::find(ids.begin(), ids.end(), id) != ids.end(); };
+  for (int p = 1; p <= FocusRing::kPositions; ++p) {
+    SCOPED_TRACE(p);
+    const int normal = FocusRing::ButtonId(p, true);
+    if (normal != 0) {
+      EXPECT_TRUE(in(normal, skinid::kNormalLayout) || in(normal, skinid::kChannels));
+    }
+    const int small = FocusRing::ButtonId(p, false);
+    if (small != 0) {
+      EXPECT_TRUE(in(small, skinid::kSmallLayout));
+    }
+  }
+  EXPECT_EQ(FocusRing::ButtonId(1, true), skinid::kChannels[0]);
+  EXPECT_EQ(FocusRing::ButtonId(8, true), skinid::kChannels[7]);
+  EXPECT_EQ(FocusRing::ButtonId(14, true), skinid::kShowList);
+  EXPECT_EQ(FocusRing::ButtonId(9, false), skinid::kSmallPira);
+  EXPECT_EQ(FocusRing::ButtonId(18, false), skinid::kMaximize);
+  EXPECT_EQ(FocusRing::ButtonId(0, true), 0);
+  EXPECT_EQ(FocusRing::ButtonId(21, true), 0);
 }
 
 }  // namespace

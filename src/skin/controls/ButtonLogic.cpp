@@ -115,7 +115,7 @@ PictureChoice ButtonLogic::Choose() {
     if (present) return wanted;
     return slots->normal ? PictureSlot::Normal : PictureSlot::None;
   };
-  PictureSlot slot = hovering_ ? PictureSlot::Hover : PictureSlot::Normal;
+  PictureSlot slot = hovering_ || focused_ ? PictureSlot::Hover : PictureSlot::Normal;
   // A table entry without a pressed picture follows hover only.
   const bool modeRule = table_.empty() || slots->pressed;
   if (modeRule) {

@@ -47,6 +47,9 @@ class ButtonLogic {
   void SetImageSet(int n);
   void SetToggled(bool state);
   void SetHoverEnabled(bool enabled) { hoverEnabled_ = enabled; }
+  // The keyboard focus ring rests on the button: it shows its hover picture.
+  void SetFocused(bool focused) { focused_ = focused; }
+  bool Focused() const { return focused_; }
 
   // Pointer events in the control's own pixels; `over` is whether the pointer
   // is over the button.
@@ -83,6 +86,7 @@ class ButtonLogic {
   bool toggled_ = false;
   bool hoverEnabled_ = true;
   bool hovering_ = false;
+  bool focused_ = false;
   bool inside_ = false;
   bool down_ = false;  // the left button went down on the button and is held
   bool over_ = false;  // while down: the pointer is over the button

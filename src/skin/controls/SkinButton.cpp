@@ -73,6 +73,11 @@ void SkinButton::ApplyPictures(int left, int top, bool repaint) {
 void SkinButton::SetImageSet(int n) { logic_.SetImageSet(n); }
 void SkinButton::SetToggled(bool state) { logic_.SetToggled(state); }
 void SkinButton::SetHoverEnabled(bool enabled) { logic_.SetHoverEnabled(enabled); }
+void SkinButton::SetFocused(bool focused) {
+  if (logic_.Focused() == focused) return;
+  logic_.SetFocused(focused);
+  update();
+}
 void SkinButton::AddTooltip(const std::string& utf8) { tooltip_.SetText(utf8); }
 void SkinButton::SetTooltipText(const std::string& utf8) { tooltip_.SetText(utf8); }
 

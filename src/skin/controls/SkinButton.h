@@ -50,6 +50,8 @@ class SkinButton final : public QWidget, private ControlSurface {
   void SetImageSet(int n);
   void SetToggled(bool state);
   void SetHoverEnabled(bool enabled);
+  // Drawn with the hover picture while the keyboard focus ring rests on it.
+  void SetFocused(bool focused);
   void AddTooltip(const std::string& utf8);
   void SetTooltipText(const std::string& utf8);
   // The tooltip is shown by someone else (see QtTooltip::SetPresenter).

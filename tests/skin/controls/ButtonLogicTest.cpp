@@ -154,6 +154,24 @@ TEST(ButtonLogic, HoverShowsTheHoverPictureUntilThePollFindsThePointerGone) {
   EXPECT_EQ(rig.Shown(), PictureSlot::Normal);
 }
 
+// The keyboard focus ring draws the focused button as if the pointer rested on
+// it; a latched button stays down, and a button without a hover picture shows
+// its normal one.
+TEST(ButtonLogic, FocusShowsTheHoverPictureWithoutThePointer) {
+  ButtonRig rig;
+  rig.button.SetSets(kAll, {}, kModeLatch, false);
+  rig.button.SetFocused(true);
+  EXPECT_EQ(rig.Shown(), PictureSlot::Hover);
+  rig.button.SetToggled(true);
+  EXPECT_EQ(rig.Shown(), PictureSlot::Pressed);
+  rig.button.SetToggled(false);
+  rig.button.SetFocused(false);
+  EXPECT_EQ(rig.Shown(), PictureSlot::Normal);
+  rig.button.SetSets(kNoHover, {}, kModePush, false);
+  rig.button.SetFocused(true);
+  EXPECT_EQ(rig.Shown(), PictureSlot::Normal);
+}
+
 TEST(ButtonLogic, NoHoverWhenDisabledOrWhileThePopupIsOpen) {
   for (const bool popup : {false, true}) {
     ButtonRig rig;
