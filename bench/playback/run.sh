@@ -1,7 +1,8 @@
 #!/bin/sh
 # Playback figures against the demo broadcaster on loopback. Builds nothing:
 # build the player, the demo broadcaster and the bench targets first
-#   cmake --build build --target brio_v3 demo-broadcaster bench_first_play bench_channel_switch
+#   cmake --build build --target brio_v3 demo-broadcaster bench_first_play bench_channel_switch \
+#     bench_stored_login
 # Usage: bench/playback/run.sh [build folder] [--cpu-seconds N]
 # Prints switch_ms_median, first_play_ms, cpu_pct_playing and rss_growth_kib.
 set -eu
@@ -16,7 +17,9 @@ while [ $# -gt 0 ]; do
 done
 dist="$build/dist"
 bench="$build/bench/playback"
-for f in "$dist/demo-broadcaster" "$dist/brio_v3" "$bench/bench_first_play" "$bench/bench_channel_switch"; do
+login_tool="$build/bench/startup/bench_stored_login"
+for f in "$dist/demo-broadcaster" "$dist/brio_v3" "$bench/bench_first_play" "$bench/bench_channel_switch" \
+  "$login_tool"; do
   [ -x "$f" ] || { echo "missing $f: build it first" >&2; exit 1; }
 done
 
@@ -43,19 +46,14 @@ export QT_QPA_PLATFORM=offscreen
 "$bench/bench_first_play" 5 "http://$BRIO_CONTENT_SERVER/live/ch1.mp3" >"$work/first.out" 2>"$work/first.err" ||
   { echo "first play run failed:" >&2; tail -5 "$work/first.err" >&2; }
 
-# CPU: the real player under a virtual display, logged in as the demo's
-# listener (no question asked), playing its stored channel with the ticker.
+# CPU: the real player under a virtual display, logged in automatically as
+# the demo's listener (stored credentials, as the login dialog leaves them),
+# playing its stored channel with the ticker.
 unset QT_QPA_PLATFORM
 home="$work/home"
 mkdir -p "$home/config/brio" "$home/runtime"
 chmod 700 "$home/runtime"
-{
-  printf 'Windows Registry Editor Version 5.00\n\n'
-  printf '[HKEY_LOCAL_MACHINE\\SOFTWARE\\miniQIV]\n'
-  printf '"id"="listener"\n'
-  printf '"option1"=dword:00000001\n'
-  printf '"up_ver_v3"=dword:%08x\n' 3203
-} >"$home/config/brio/HKEY_LOCAL_MACHINE.reg"
+"$login_tool" "$home/config/brio/HKEY_LOCAL_MACHINE.reg" listener brio1234 || exit 1
 chmod 600 "$home/config/brio/HKEY_LOCAL_MACHINE.reg"
 XDG_CONFIG_HOME="$home/config" XDG_RUNTIME_DIR="$home/runtime" \
   xvfb-run -a -s "-screen 0 1280x800x24 -noreset" \
@@ -79,8 +77,13 @@ if kill -0 "$player_pid" 2>/dev/null; then
   # The player must have been listening the whole time: one stream open now.
   stats="$(curl -s --noproxy '*' "http://$BRIO_CONTENT_SERVER/__demo/stats" || true)"
   echo "demo broadcaster after the CPU run: $stats" >&2
-  echo "$stats" | grep -q '"open":1' || echo "warning: no stream open at the end of the CPU run" >&2
   cpu="$(awk -v a="$t0" -v b="$t1" -v s="$s0" -v e="$s1" -v hz="$hz" 'BEGIN { printf "%.2f", 100 * (b - a) / hz / (e - s) }')"
+  # An idle player is no measurement of a playing one.
+  if ! echo "$stats" | grep -q '"open":1'; then
+    echo "no stream was open at the end of the CPU run: the figure is void" >&2
+    tail -5 "$work/player.out" >&2
+    cpu="-1"
+  fi
   kill -TERM "$player_pid" 2>/dev/null || true
   wait "$xvfb_pid" 2>/dev/null || true
   xvfb_pid=""
