@@ -33,7 +33,7 @@ cleanup() {
 }
 trap cleanup EXIT INT TERM
 
-. "$(dirname "$0")/demo.sh"
+. "$(dirname "$0")/../demo.sh"
 start_demo
 export BRIO_AUDIO_SINK="fakesink sync=true"
 export QT_QPA_PLATFORM=offscreen

@@ -44,21 +44,8 @@ done
 [ -n "$display" ] || { echo "no Xvfb" >&2; exit 1; }
 export DISPLAY="$display" QT_QPA_PLATFORM=xcb BRIO_AUDIO_SINK="fakesink sync=true"
 
-# The demo broadcaster prints its BRIO_* assignments, then an empty line.
-"$dist/demo-broadcaster" --port 0 --tls-port 0 >"$work/demo.out" 2>"$work/demo.err" &
-demo_pid=$!
-i=0
-until grep -q '^$' "$work/demo.out" 2>/dev/null; do
-  i=$((i + 1))
-  if [ $i -gt 100 ] || ! kill -0 "$demo_pid" 2>/dev/null; then
-    echo "the demo broadcaster did not start" >&2; cat "$work/demo.err" >&2; exit 1
-  fi
-  sleep 0.1
-done
-while IFS= read -r line; do
-  [ -n "$line" ] || break
-  export "$line"
-done <"$work/demo.out"
+. "$(dirname "$0")/../demo.sh"
+start_demo
 
 # Connections so far to stream 2 (the stored channel: none stored, index 1).
 total() {

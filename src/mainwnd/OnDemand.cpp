@@ -1,35 +1,8 @@
 #include "mainwnd/OnDemand.h"
 
-#include <cctype>
+#include "platform/PercentCoding.h"
 
 namespace brio {
-
-namespace {
-
-int HexValue(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
-
-std::string PercentDecoded(const std::string& text) {
-  std::string out;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '%' && i + 2 < text.size()) {
-      const int high = HexValue(text[i + 1]), low = HexValue(text[i + 2]);
-      if (high >= 0 && low >= 0) {
-        out += static_cast<char>(high * 16 + low);
-        i += 2;
-        continue;
-      }
-    }
-    out += text[i];
-  }
-  return out;
-}
-
-}  // namespace
 
 LinkRoute RouteLink(const std::string& address) {
   if (address.empty()) return LinkRoute::None;
@@ -48,7 +21,7 @@ std::string OnDemandName(const std::string& address, const std::string& title) {
   if (slash != std::string::npos) {
     std::string path = rest.substr(slash);
     while (!path.empty() && path.back() == '/') path.pop_back();
-    const std::string last = PercentDecoded(path.substr(path.rfind('/') + 1));
+    const std::string last = PercentDecode(path.substr(path.rfind('/') + 1));
     if (!last.empty()) return last;
   }
   return host;

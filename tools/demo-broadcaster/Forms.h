@@ -1,6 +1,8 @@
 // Reading the player's form bodies and queries, and writing HTML safely.
 #pragma once
 
+#include "platform/PercentCoding.h"
+
 #include <optional>
 #include <string>
 #include <string_view>
@@ -9,11 +11,9 @@
 
 namespace demo {
 
-// Undoes the player's percent-encoding: "%" and two hexadecimal digits (either
-// case) become that byte; everything else, "+" included, stays as it is (the
-// player's form encoding leaves "+" unchanged). A "%" without two hex digits
-// stays literally.
-std::string PercentDecode(std::string_view text);
+// Undoes the player's percent-encoding ("+" stays "+": the player's form
+// encoding leaves it unchanged).
+using brio::PercentDecode;
 
 // The value of `name` in "a=1&b=2" (first match, not decoded).
 std::optional<std::string> FieldValue(std::string_view form, std::string_view name);

@@ -1,5 +1,5 @@
 # Starts the demo broadcaster on free ports and exports its BRIO_* server
-# addresses. Sourced by the playback scripts; needs $dist and $work, sets
+# addresses. Sourced by the benchmark scripts; needs $dist and $work, sets
 # $demo_pid (the caller stops it).
 start_demo() {
   # The demo broadcaster prints its BRIO_* assignments, then an empty line.
