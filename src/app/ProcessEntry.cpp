@@ -59,6 +59,20 @@ std::string CommandLineOf(int argc, char** argv) {
   return line;
 }
 
+std::string MediaArgumentOf(int argc, char** argv) {
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view argument = argv[i];
+    if (!argument.empty() && argument.front() == '/') return std::string(argument);
+    const auto scheme = argument.find("://");
+    if (scheme == std::string_view::npos || scheme == 0) continue;
+    const bool schemeChars = std::all_of(argument.begin(), argument.begin() + static_cast<std::ptrdiff_t>(scheme), [](char c) {
+      return std::isalnum(static_cast<unsigned char>(c)) || c == '+' || c == '-' || c == '.';
+    });
+    if (schemeChars && std::isalpha(static_cast<unsigned char>(argument.front()))) return std::string(argument);
+  }
+  return {};
+}
+
 bool IsGadgetCommandLine(std::string_view commandLine) {
   constexpr std::string_view kGadget = "nwgmod";
   return commandLine.size() == kGadget.size() &&
@@ -250,6 +264,18 @@ class Player final : private FocusActions, private FeaturePort {
 
   MainWindowLogic& Logic() { return logic_; }
 
+  // A medium handed over by a second start (or named on this one's command
+  // line): played on the on-demand slot, after the start-up when it is
+  // still running.
+  void OpenMedia(const std::string& address) {
+    if (address.empty()) return;
+    if (!logic_.State().initialised) {
+      pendingMedia_ = address;
+      return;
+    }
+    QTimer::singleShot(0, &window_, [this, address] { onDemand_.PlayMedia(address); });
+  }
+
   void Start() {
     const auto outcome = sequence_.Run();
     const auto& state = logic_.State();
@@ -260,6 +286,7 @@ class Player final : private FocusActions, private FeaturePort {
     }
     // Without a session bus (or with the name taken) the player runs without it.
     if (!logic_.Exited()) mpris_.Start(QDBusConnection::sessionBus());
+    if (!logic_.Exited() && state.initialised) OpenMedia(std::exchange(pendingMedia_, {}));
   }
 
  private:
@@ -433,16 +460,21 @@ class Player final : private FocusActions, private FeaturePort {
   PlayerProbe probe_{boxes_};
   // Links that pages open in new windows and media the desktop hands over.
   OnDemandLauncher onDemand_{probe_, playback_, [this](const std::string& address) { net_.OpenMemberPage(address); }};
+  std::string pendingMedia_;
   PlayerMpris mprisHost_{logic_, playback_, mainPlayer_, window_, UserLanguageIsKorean()};
   MprisService mpris_{mprisHost_};
 };
 
-// Hands a second start over to the running player. The running one may still
-// be between taking its lock and listening: keep trying for a moment.
-void HandOver(const std::filesystem::path& runtimeDir, const std::string& name, bool gadget) {
+// Hands a second start over to the running player: the medium it names (if
+// any), then the activation. The running one may still be between taking its
+// lock and listening: keep trying for a moment.
+void HandOver(const std::filesystem::path& runtimeDir, const std::string& name, bool gadget,
+              const std::string& media) {
   const auto socket = InstanceSocketPath(runtimeDir, name);
+  bool mediaSent = media.empty();
   for (int attempt = 0; attempt < 30; ++attempt) {
-    if (SendActivationRequest(socket, gadget)) return;
+    if (!mediaSent) mediaSent = SendCopyData(socket, mainwnd::kOpenMediaTag, media);
+    if (mediaSent && SendActivationRequest(socket, gadget)) return;
     if (!InstanceLock::HeldByAnother(runtimeDir, name)) return;
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
   }
@@ -450,7 +482,7 @@ void HandOver(const std::filesystem::path& runtimeDir, const std::string& name, 
 
 }  // namespace
 
-int RunPlayer(QApplication& app, const std::string& commandLine) {
+int RunPlayer(QApplication& app, const std::string& commandLine, const std::string& media) {
   const bool gadgetStart = IsGadgetCommandLine(commandLine);
   const std::filesystem::path runtimeDir = InstanceRuntimeDir();
 
@@ -462,7 +494,7 @@ int RunPlayer(QApplication& app, const std::string& commandLine) {
   const std::string v3 = InstanceName("v3");
   InstanceLock lock(runtimeDir, v3);
   if (lock.Acquire() == InstanceLock::Result::HeldElsewhere) {
-    HandOver(runtimeDir, v3, gadgetStart);
+    HandOver(runtimeDir, v3, gadgetStart, media);
     return 0;
   }
   // Without a lock (no runtime folder) the player still runs, unguarded.
@@ -472,7 +504,15 @@ int RunPlayer(QApplication& app, const std::string& commandLine) {
   Player player(gadgetStart);
   MainWindowLogic& logic = player.Logic();
   requests.onActivation = [&logic](bool gadget) { logic.Post(mainwnd::kMsgActivate, 0, gadget ? 1 : 0); };
-  requests.onCopyData = [&logic](std::uint32_t tag, const std::string& data) { logic.OnCopyData(tag, data); };
+  requests.onCopyData = [&logic, &player](std::uint32_t tag, const std::string& data) {
+    if (tag == mainwnd::kOpenMediaTag) {
+      // The address ends at the first NUL, as a text sent this way does.
+      player.OpenMedia(data.substr(0, data.find('\0')));
+      return;
+    }
+    logic.OnCopyData(tag, data);
+  };
+  player.OpenMedia(media);
   TerminationWatch termination([&logic] { logic.SaveAndExit(); });
 
   QTimer::singleShot(0, &app, [&player] { player.Start(); });

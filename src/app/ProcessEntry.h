@@ -15,8 +15,15 @@ std::string CommandLineOf(int argc, char** argv);
 // any letter case.
 bool IsGadgetCommandLine(std::string_view commandLine);
 
+// The medium named among the arguments (a browser's streaming-media link, a
+// file opened with the player): the first argument that is an address with a
+// scheme ("mms://...", "http://...") or an absolute file name; empty when none.
+std::string MediaArgumentOf(int argc, char** argv);
+
 // Runs the player started with this whole command line; returns the
-// process's exit code.
-int RunPlayer(QApplication& app, const std::string& commandLine);
+// process's exit code. A medium named on the command line plays on the
+// on-demand slot once the start-up has finished; a second start hands it to
+// the running player.
+int RunPlayer(QApplication& app, const std::string& commandLine, const std::string& media = {});
 
 }  // namespace brio

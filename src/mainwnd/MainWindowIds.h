@@ -44,6 +44,8 @@ inline constexpr int kIconTrayBlink = 500;
 
 // The exit request another program sends: this tag and the text "BRIO_EXIT".
 inline constexpr std::uint32_t kExitRequestTag = 1217;
+// A second start that names a medium sends its address with this tag.
+inline constexpr std::uint32_t kOpenMediaTag = 1218;
 
 // The lowest opacity a window can be given.
 inline constexpr int kMinOpacity = 35;

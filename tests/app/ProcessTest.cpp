@@ -18,6 +18,7 @@
 #include <fstream>
 #include <sstream>
 #include <thread>
+#include <vector>
 
 namespace brio {
 namespace {
@@ -32,6 +33,28 @@ TEST(CommandLine, OnlyTheWholeLineNwgmodIsAGadgetStart) {
   char argument[] = "nwgmod";
   char* argv[] = {program, argument};
   EXPECT_EQ(CommandLineOf(2, argv), "/opt/brio/brio_v3 nwgmod");
+}
+
+TEST(CommandLine, MediaArgumentIsTheFirstAddressOrAbsoluteFile) {
+  struct Case {
+    std::vector<std::string> arguments;
+    const char* media;
+  } cases[] = {
+      {{}, ""},
+      {{"nwgmod"}, ""},
+      {{"mms://vod.example/aod/ch1.mp3"}, "mms://vod.example/aod/ch1.mp3"},
+      {{"--verbose", "http://radio.example/live"}, "http://radio.example/live"},
+      {{"/home/listener/clip.ogg", "mms://x/y"}, "/home/listener/clip.ogg"},
+      {{"://no-scheme", "1http://digits-first", "a b://space", "relative/file.mp3"}, ""},
+      {{"x-scheme+v1.2://ok"}, "x-scheme+v1.2://ok"},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> storage = {"/opt/brio/brio_v3"};
+    storage.insert(storage.end(), c.arguments.begin(), c.arguments.end());
+    std::vector<char*> argv;
+    for (std::string& a : storage) argv.push_back(a.data());
+    EXPECT_EQ(MediaArgumentOf(static_cast<int>(argv.size()), argv.data()), c.media) << storage.back();
+  }
 }
 
 using brio::test::ReadFile;

@@ -3,7 +3,8 @@
 # session bus of its own (run under dbus-run-session): a fresh settings
 # folder, the demo broadcaster, a login typed into the dialog, the skinned
 # window playing the stored channel, key "3", key "M" to the small layout
-# and back, MPRIS metadata, an on-demand medium through MPRIS OpenUri, Quit, and
+# and back, MPRIS metadata, an on-demand medium through MPRIS OpenUri and
+# through a second start, Quit, and
 # what the settings file holds afterwards. Screenshots go to the screens
 # folder. Arguments: the program folder (dist), the screens folder.
 set -u
@@ -164,6 +165,15 @@ xdotool windowfocus --sync "$window"
 xdotool key 3
 wait_for 20 listening_on 3 || fail "channel 3 is not played again after key 3: $(stats)"
 wait_for 15 title_has_channel3 || fail "window title after key 3: $(xdotool getwindowname "$window")"
+
+step "a second start naming a medium hands it to the running player"
+"$dist/brio_v3" "mms://$BRIO_CONTENT_SERVER/aod/ch6.mp3" >"$work/second.log" 2>&1 ||
+  fail "the second start ended with $?: $(cat "$work/second.log")"
+title_second_medium() { xdotool getwindowname "$window" | grep -q '^QIV Brio v3 - \[AOD\]ch6\.mp3$'; }
+wait_for 20 title_second_medium || fail "window title after the second start: $(xdotool getwindowname "$window")"
+xdotool windowfocus --sync "$window"
+xdotool key 3
+wait_for 20 listening_on 3 || fail "channel 3 is not played again after key 3: $(stats)"
 
 step "volume through MPRIS, then Quit"
 gdbus call --session --dest org.mpris.MediaPlayer2.brio --object-path /org/mpris/MediaPlayer2 \
