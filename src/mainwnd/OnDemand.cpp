@@ -2,6 +2,8 @@
 
 #include "platform/PercentCoding.h"
 
+#include <utility>
+
 namespace brio {
 
 LinkRoute RouteLink(const std::string& address) {
@@ -48,10 +50,16 @@ void OnDemandLauncher::CatchLink(const std::string& address) {
 // picture of its own to show them in.
 bool OnDemandLauncher::PlayMedia(const std::string& address) {
   if (address.empty()) return false;
+  if (probing_) {
+    queued_ = address;
+    return false;
+  }
+  probing_ = true;
   const std::optional<ProbedMedia> media = probe_.Probe(address);
-  if (!media) return false;
-  playback_.StartOnDemand(address, media->durationSeconds, OnDemandName(address, media->title));
-  return true;
+  probing_ = false;
+  if (media) playback_.StartOnDemand(address, media->durationSeconds, OnDemandName(address, media->title));
+  if (!queued_.empty()) return PlayMedia(std::exchange(queued_, {})) || media.has_value();
+  return media.has_value();
 }
 
 }  // namespace brio

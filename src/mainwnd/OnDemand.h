@@ -45,10 +45,14 @@ class OnDemandLauncher {
   // A link that a page opened in a new window; the page never navigates itself.
   void CatchLink(const std::string& address);
   // Media handed to the player (whatever its scheme): probed, then played on
-  // the on-demand slot. False when nothing plays.
+  // the on-demand slot. False when nothing plays (yet). The probe lets other
+  // events run while it waits: media handed over meanwhile is probed after
+  // it, and the newest wins.
   bool PlayMedia(const std::string& address);
 
  private:
+  bool probing_ = false;
+  std::string queued_;
   MediaProbePort& probe_;
   PlaybackController& playback_;
   std::function<void(const std::string&)> openWebPage_;

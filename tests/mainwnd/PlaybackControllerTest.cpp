@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
+#include <utility>
 
 namespace brio {
 namespace {
@@ -342,10 +344,13 @@ class FakeProbe final : public MediaProbePort {
  public:
   std::optional<ProbedMedia> Probe(const std::string& address) override {
     probed.push_back(address);
+    // What arrives while the probe waits (it runs the event loop meanwhile).
+    if (duringProbe) std::exchange(duringProbe, {})();
     return media;
   }
   std::optional<ProbedMedia> media;
   std::vector<std::string> probed;
+  std::function<void()> duringProbe;
 };
 
 TEST(LinkCatcher, SchemeDecidesBetweenBrowserAndPlayer) {
@@ -425,6 +430,21 @@ TEST_F(PlaybackControllerTest, OnDemandLinkPlaysOnTheSlotWithoutAChannelRequest)
   Click(5);
   EXPECT_EQ(log.Count("channelInfo 6 1"), 1);
   EXPECT_EQ(logic.State().currentChannel, 5);
+}
+
+TEST_F(PlaybackControllerTest, MediaHandedOverDuringAProbeIsProbedAfterItAndWins) {
+  FakeProbe probe;
+  OnDemandLauncher launcher(probe, controller, {});
+  probe.media = ProbedMedia{10, false, ""};
+  probe.duringProbe = [&] {
+    EXPECT_FALSE(launcher.PlayMedia("mms://vod/aod/second.mp3"));
+    EXPECT_FALSE(launcher.PlayMedia("mms://vod/aod/third.mp3"));
+  };
+  EXPECT_TRUE(launcher.PlayMedia("mms://vod/aod/first.mp3"));
+  EXPECT_EQ(probe.probed, (std::vector<std::string>{"mms://vod/aod/first.mp3", "mms://vod/aod/third.mp3"}));
+  timers.Advance(100);
+  EXPECT_EQ(player.Url(), "mms://vod/aod/third.mp3");
+  EXPECT_EQ(view.title, "QIV Brio v3 - [AOD]third.mp3");
 }
 
 }  // namespace
