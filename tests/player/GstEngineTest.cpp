@@ -157,6 +157,21 @@ TEST_F(GstEngineTest, AddressesThatCannotPlayEndStopped) {
   EXPECT_EQ(player_.PlayState(), kPlayStateStopped);
 }
 
+// What the engine and the probe open for an address.
+TEST(EngineAddresses, StreamingMediaLinksAreReadOverHttpAndFilesBecomeUris) {
+  ASSERT_TRUE(EnsureGstreamer());
+  const std::pair<const char*, const char*> cases[] = {
+      {"", ""},
+      {"mms://vod.example/aod/ch1.mp3", "http://vod.example/aod/ch1.mp3"},
+      {"MMSH://vod.example:8080/a?x=1", "http://vod.example:8080/a?x=1"},
+      {"http://radio.example/live", "http://radio.example/live"},
+      {"https://radio.example/live", "https://radio.example/live"},
+      {"/music/a b.ogg", "file:///music/a%20b.ogg"},
+      {"not an address", "not an address"},  // opening it fails cleanly
+  };
+  for (const auto& [address, uri] : cases) EXPECT_EQ(ToUri(address), uri) << address;
+}
+
 TEST_F(GstEngineTest, ProbeReadsDurationAndFailsCleanlyOnGarbage) {
   test::RecordingMessageBoxes boxes;
   GstMediaProbe probe(boxes);
