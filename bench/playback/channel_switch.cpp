@@ -108,6 +108,7 @@ class SilentView final : public ChannelView, public WindowPort {
   void RestartTextDisplays() override {}
   void OpenComposeWindow() override {}
   void ShowBalloon(const std::string&) override {}
+  void ShowProgrammePage(const std::string&) override {}
   void CloseBalloon() override {}
   void ReleaseFeatureButtons() override {}
   void ShowFromActivation() override {}

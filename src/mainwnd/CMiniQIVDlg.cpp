@@ -267,6 +267,7 @@ void CMiniQIVDlg::EndWithoutSaving(int exitCode) { Quit(exitCode); }
 
 void CMiniQIVDlg::SetSkinScale(int scale) {
   scale_ = scale < 1 ? 1 : scale;
+  PlaceExplorerView();
   for (auto& [id, widget] : controls_) {
     if (auto* b = qobject_cast<skin::SkinButton*>(widget.get())) b->SetScale(scale_);
     if (auto* s = qobject_cast<skin::SkinSlider*>(widget.get())) s->SetScale(scale_);
@@ -429,6 +430,30 @@ void CMiniQIVDlg::ShowControl(int id, bool visible) {
 void CMiniQIVDlg::PlaceExplorer(const QRect& rect, bool visible) {
   explorer_ = rect;
   explorerVisible_ = visible;
+  PlaceExplorerView();
+}
+
+void CMiniQIVDlg::SetExplorer(QWidget* view, std::function<void(const std::string&)> navigate) {
+  explorerView_ = view;
+  explorerNavigate_ = std::move(navigate);
+  PlaceExplorerView();
+}
+
+void CMiniQIVDlg::PlaceExplorerView() {
+  if (!explorerView_) return;
+  const bool shown = explorerVisible_ && explorer_.isValid() && !explorer_.isEmpty() && !explorerPage_.empty();
+  explorerView_->setGeometry(QRect(explorer_.topLeft() * scale_, explorer_.size() * scale_));
+  explorerView_->setVisible(shown);
+  if (shown) explorerView_->raise();
+}
+
+// The page is loaded only when it changes: the programme refresh runs at
+// every channel change and programme boundary.
+void CMiniQIVDlg::ShowProgrammePage(const std::string& address) {
+  if (address.empty() || address == explorerPage_ || !explorerNavigate_) return;
+  explorerPage_ = address;
+  explorerNavigate_(address);
+  PlaceExplorerView();
 }
 
 void CMiniQIVDlg::SetTextStyle(int id, const TextStyle& style) {

@@ -58,6 +58,10 @@ class CMiniQIVDlg final : public QWidget,
     programmeHasInfo_ = std::move(hasInfo);
     messagesAllowed_ = std::move(messagesAllowed);
   }
+  // The content view (a child of this window, made by the owner) and how it
+  // is given an address; the window places it on the skin's explorer
+  // rectangle in the normal layout.
+  void SetExplorer(QWidget* view, std::function<void(const std::string&)> navigate);
   // The whole-number scale skin pixels are drawn at, when Qt does not scale.
   void SetSkinScale(int scale);
   int SkinScale() const { return scale_; }
@@ -146,6 +150,7 @@ class CMiniQIVDlg final : public QWidget,
   void SetTitleLines(const std::string& line1, const std::string& line2, const std::string& line3) override;
   void SetWindowTitle(const std::string& title) override;
   void SetFeatureTooltips(const std::string& information, const std::string& write) override;
+  void ShowProgrammePage(const std::string& address) override;
 
   // WindowModePort
   bool TrayAvailable() const override;
@@ -210,6 +215,10 @@ class CMiniQIVDlg final : public QWidget,
   std::map<int, TextStyle> textStyles_;
   QRect explorer_;
   bool explorerVisible_ = false;
+  QWidget* explorerView_ = nullptr;
+  std::function<void(const std::string&)> explorerNavigate_;
+  std::string explorerPage_;
+  void PlaceExplorerView();
   SkinColour messageTextColour_;
   std::function<void(int)> commandHandler_;
   std::function<bool(int)> keyHandler_;

@@ -340,6 +340,7 @@ void PlaybackController::ProgrammeRefresh() {
 
   ChannelServer::Programme programme;
   const bool onAir = channel != kOnDemandChannel && server_.ProgrammeNow(channel, programme);
+  view_.ShowProgrammePage(onAir ? programme.pageAddress : server_.NoProgrammePage(channel));
   if (!onAir) {
     S().currentProgramme = -1;
     view_.SetFeatureTooltips(Text("방송정보가 없는 방송입니다.", "Broadcasting Information does not exist"),

@@ -69,6 +69,8 @@ class ChannelView {
   // The window title, also the tray icon's tooltip.
   virtual void SetWindowTitle(const std::string& title) = 0;
   virtual void SetFeatureTooltips(const std::string& information, const std::string& write) = 0;
+  // The programme's information page in the window's content view.
+  virtual void ShowProgrammePage(const std::string& address) = 0;
   virtual void SetTrayImage(int iconId) = 0;
 };
 

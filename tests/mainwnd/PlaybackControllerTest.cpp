@@ -103,9 +103,10 @@ class FakeView final : public ChannelView {
   }
   void SetWindowTitle(const std::string& t) override { title = t; }
   void SetFeatureTooltips(const std::string&, const std::string&) override {}
+  void ShowProgrammePage(const std::string& address) override { page = address; }
   void SetTrayImage(int) override {}
 
-  std::string ticker, status, title, piraTip;
+  std::string ticker, status, title, piraTip, page;
   int statusMode = -1, selected = -1, piraFace = -1;
   bool piraEnabled = false, pauseFace = false;
   TitleParts lines;
@@ -311,6 +312,7 @@ TEST_F(PlaybackControllerTest, ProgrammeTitlesAndPira) {
   Click(3);  // "Talk&&Pop", with studio video but none on air
   EXPECT_EQ(view.lines, (TitleParts{"[Talk&Pop]아침", "Top 40", "DJ Kim"}));
   EXPECT_EQ(view.title, "QIV Brio v3 - [Talk, Pop]아침 Top 40 DJ Kim");
+  EXPECT_EQ(view.page, "page");  // the programme's page in the content view
   EXPECT_EQ(logic.State().currentProgramme, 4);
   EXPECT_TRUE(view.piraEnabled);
   EXPECT_EQ(view.piraTip, "PIRA Program Schedule");
@@ -322,6 +324,7 @@ TEST_F(PlaybackControllerTest, ProgrammeTitlesAndPira) {
   channels.programme = {};
   Click(7);
   EXPECT_EQ(view.title, "QIV Brio v3 - [News, Weather]News");
+  EXPECT_EQ(view.page, "none");  // the channel's own page
   EXPECT_EQ(logic.State().currentProgramme, -1);
 }
 
