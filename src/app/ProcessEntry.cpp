@@ -5,6 +5,7 @@
 #include "app/NetAdapters.h"
 #include "app/PendingSubsystems.h"
 #include "app/Settings.h"
+#include "app/SkinDownloads.h"
 #include "app/StartupSequence.h"
 #include "mainwnd/CMiniQIVDlg.h"
 #include "mainwnd/FeatureCommands.h"
@@ -24,7 +25,10 @@
 #include "player/PlayerSetup.h"
 #include "skin/SkinControlIds.h"
 #include "skin/SkinEngine.h"
+#include "skin/SkinUpdate.h"
 #include "windows/Mpris.h"
+#include "windows/web/PageView.h"
+#include "windows/web/WebHost.h"
 #include "platform/MessageBox.h"
 #include "platform/Paths.h"
 #include "platform/Poster.h"
@@ -220,7 +224,7 @@ class Player final : private FocusActions, private FeaturePort {
         playback_(logic_, mainPlayer_, secondPlayer_, channelServer_, window_, timers_, sleeper_,
                   UserLanguageIsKorean()),
         logic_({net_, playback_, window_, gadget_}, timers_, clock_, poster_, store_, loaded_, gadgetStart),
-        skins_({logic_.CurrentSettings(), window_, window_, boxes_, skinRepair_, [](int code) { std::exit(code); },
+        skins_({logic_.CurrentSettings(), window_, window_, boxes_, skinUpdater_, [](int code) { std::exit(code); },
                 {}, UserLanguageIsKorean(), false}),
         accountTransport_(net::MakeCurlTransport(serverConfig_)),
         account_({*accountTransport_, serverConfig_, logic_.CurrentSettings(), boxes_, browser_,
@@ -235,11 +239,17 @@ class Player final : private FocusActions, private FeaturePort {
         sequence_({net_, skins_, account_, playerSetup_, window_, net_, playback_, boxes_, store_, logic_,
                    registry_.CurrentUser(), timers_, clock_, ProgramPath()}) {
     window_.SetLogic(&logic_);
+    skins_.SetUpdater(&skinUpdater_);
     window_.SetStartupWindowProvider([this] { return account_.DialogWindow(); });
     playback_.ConnectPlayerEvents();
     window_.SetCommandHandler([this](int id) { Command(id); });
     window_.SetKeyHandler([this](int key) { return Key(key); });
     window_.SetModes(&modes_);
+    contentView_ = std::make_unique<web::PageView>(webHost_, &window_);
+    contentView_->hide();
+    // Keys pressed in the page are the window's commands first.
+    contentView_->SetKeyHook([this](int key) { return Key(key); });
+    window_.SetExplorer(contentView_.get(), [this](const std::string& address) { contentView_->Navigate(address); });
     mprisHost_.SetOnDemand(&onDemand_);
     window_.SetMiddleButtonHandler([this] {
       // The new source is read when the ticker list is fetched again.
@@ -429,7 +439,11 @@ class Player final : private FocusActions, private FeaturePort {
   NoGadgetHost gadget_;
   SettingsStore store_;
   Settings loaded_;
+  // Made before the window and gone after it: the window's page views use it.
+  web::WebHost webHost_{[this](const std::string& address) { onDemand_.CatchLink(address); }};
   CMiniQIVDlg window_;
+  // The window's content view (a child of the window, removed before it).
+  std::unique_ptr<web::PageView> contentView_;
   SteadyTickClock clock_;
   QtTimerHost timers_;
   QtPoster poster_;
@@ -450,7 +464,9 @@ class Player final : private FocusActions, private FeaturePort {
   NetChannelServer channelServer_;
   PlaybackController playback_;
   MainWindowLogic logic_;
-  NoSkinRepair skinRepair_;
+  // Skin list, downloads and repair from the content server.
+  SkinDownloads skinSource_{net::MakeCurlTransport(serverConfig_), serverConfig_.content};
+  SkinUpdater skinUpdater_{{skinSource_, boxes_, [] { return ProgramDir(); }, [this] { skins_.ReloadCatalogue(); }}};
   SkinEngine skins_;
   std::unique_ptr<net::HttpTransport> accountTransport_;
   account::Account account_;

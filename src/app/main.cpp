@@ -1,8 +1,18 @@
 #include "app/ProcessEntry.h"
+#include "windows/web/WebHost.h"
 
 #include <QApplication>
 
+#include <cstdlib>
+
+#include <unistd.h>
+
 int main(int argc, char** argv) {
+  // The web engine's sandbox refuses to run as root (a test machine): only then
+  // does it go without.
+  if (geteuid() == 0) setenv("QTWEBENGINE_DISABLE_SANDBOX", "1", 0);
+  // Streaming-media links in the broadcaster's pages reach the player.
+  brio::web::RegisterMediaSchemes();
   // Taken before Qt removes its own options from the arguments.
   const std::string commandLine = brio::CommandLineOf(argc, argv);
   const std::string media = brio::MediaArgumentOf(argc, argv);
