@@ -1,7 +1,9 @@
 #include "skin/SkinEngine.h"
 
 #include "skin/SkinControlIds.h"
+#include "skin/SkinPaths.h"
 #include "skin/SkinTexts.h"
+#include "skin/SkinUpdate.h"
 
 #include <system_error>
 #include <variant>
@@ -36,8 +38,36 @@ void SkinEngine::BuildSkinCatalogue() {
   if (!catalogue_) Fail(kDefaultSkinMissingText);
 }
 
-// Skin updates are looked for by the skin download, which is not here yet.
-void SkinEngine::CheckSkinUpdates() {}
+void SkinEngine::CheckSkinUpdates() {
+  if (failed_ || !updater_) return;
+  updater_->CheckAtStartup();
+}
+
+void SkinEngine::ReloadCatalogue() {
+  if (failed_ || !catalogue_) return;
+  auto fresh = brio::BuildSkinCatalogue(p_.baseDir());
+  if (!fresh) return;
+  const auto indexOf = [&fresh](const std::string& name) -> std::optional<int> {
+    for (std::size_t i = 0; i < fresh->entries.size(); ++i)
+      if (SameNameNoCase(fresh->entries[i].name, name)) return static_cast<int>(i);
+    return std::nullopt;
+  };
+  // The saved skin moves with its name when it was the entry at its index.
+  auto& s = p_.settings;
+  const auto& old = catalogue_->entries;
+  if (s.skinIndex >= 0 && static_cast<std::size_t>(s.skinIndex) < old.size() &&
+      SameNameNoCase(old[static_cast<std::size_t>(s.skinIndex)].name, s.skinName)) {
+    if (const auto index = indexOf(s.skinName)) s.skinIndex = *index;
+  }
+  for (Skin* skin : {current_.get(), loaded_.get()}) {
+    if (!skin) continue;
+    if (const auto index = indexOf(skin->name)) {
+      skin->index = *index;
+      fresh->entries[static_cast<std::size_t>(*index)].serverDir = skin->general.serverDir;
+    }
+  }
+  catalogue_ = std::move(fresh);
+}
 
 void SkinEngine::SelectSavedSkin() {
   if (failed_ || !catalogue_) return;

@@ -20,6 +20,8 @@
 
 namespace brio {
 
+class SkinUpdater;
+
 struct SkinEngineParts {
   Settings& settings;  // skin index and name, window positions, option5
   SkinWindow& window;
@@ -46,6 +48,13 @@ class SkinEngine final : public SkinPort {
   void PrepareSkinImages() override;
   void LoadSkinImages() override;
   void ApplySkinAndLayout(int big, bool startHidden) override;
+
+  // The skin updater that runs the start-up check; none: no check.
+  void SetUpdater(SkinUpdater* updater) { updater_ = updater; }
+  // Reads the installed skins again after skins were installed. The current
+  // skin keeps its place: its index follows its name. A build that fails
+  // (the default skin gone) keeps the catalogue as it was.
+  void ReloadCatalogue();
 
   // A skin change: catalogue entry `index` becomes the skin.
   void ApplySkin(int index, bool hidden);
@@ -75,6 +84,7 @@ class SkinEngine final : public SkinPort {
   LayoutPlan plan_;
   int big_ = 1;
   bool failed_ = false;
+  SkinUpdater* updater_ = nullptr;
 };
 
 }  // namespace brio
