@@ -28,6 +28,7 @@
 #include "skin/SkinUpdate.h"
 #include "windows/Mpris.h"
 #include "windows/web/PageView.h"
+#include "windows/web/SongListWindow.h"
 #include "windows/web/WebHost.h"
 #include "platform/MessageBox.h"
 #include "platform/Paths.h"
@@ -351,10 +352,19 @@ class Player final : private FocusActions, private FeaturePort {
     RunFeature(feature, {logic_.State().currentProgramme >= 0, playback_.PiraState()}, *this);
   }
 
-  // FeaturePort. The docked windows for these pages are not in the player
-  // yet: the pages open in the desktop browser (member pages with the login
-  // ticket), where the listener can use them.
-  void OpenSongList() override { browser_.Open(net_.SongListAddress()); }
+  // FeaturePort. The song list has its window; the docked windows for the
+  // other pages are not in the player yet: those open in the desktop browser
+  // (member pages with the login ticket), where the listener can use them.
+  void OpenSongList() override {
+    if (!songList_) {
+      songList_ = std::make_unique<web::SongListWindow>(webHost_, ProgramDir() / "res", UserLanguageIsKorean(), [this] {
+        // Closed from inside its own handlers: freed once they have returned.
+        songList_.release()->deleteLater();
+        window_.RestartTextDisplays();
+      });
+    }
+    songList_->Open(net_.SongListAddress());
+  }
   void OpenPiraView() override {
     // The Pira schedule page of the channel ("pira2" for index 1, "pira1" for 3).
     const int channel = logic_.State().currentChannel;
@@ -444,6 +454,7 @@ class Player final : private FocusActions, private FeaturePort {
   CMiniQIVDlg window_;
   // The window's content view (a child of the window, removed before it).
   std::unique_ptr<web::PageView> contentView_;
+  std::unique_ptr<web::SongListWindow> songList_;
   SteadyTickClock clock_;
   QtTimerHost timers_;
   QtPoster poster_;

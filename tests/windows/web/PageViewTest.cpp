@@ -2,9 +2,12 @@
 // page opens in a new window, and links that leave the web, reach the link
 // catcher and navigate nothing.
 #include "windows/web/PageView.h"
+#include "windows/web/SongListWindow.h"
 #include "windows/web/WebHost.h"
 
 #include <QApplication>
+#include <QKeyEvent>
+#include <QRegion>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QTimer>
@@ -14,6 +17,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -72,6 +77,36 @@ TEST(PageViewTest, NewWindowsAndMediaLinksGoToTheCatcher) {
                                                 "mms://vod.invalid/aod/ch2.mp3", "mmsh://vod.invalid/aod/ch3.mp3"}));
     // The page itself stayed where it was.
     EXPECT_EQ(view.page()->url(), before);
+  }
+}
+
+// The song list window as the program's pictures draw it: their size, the
+// red key cut away, the page where the picture leaves room for it; Esc and
+// the close button close it, and each opening loads the page again.
+TEST(SongListWindowTest, FixedLookWindowWithThePage) {
+  const char* dist = std::getenv("BRIO_DIST_DIR");
+  ASSERT_NE(dist, nullptr);
+  const std::filesystem::path res = std::filesystem::path(dist) / "res";
+  WebHost host([](const std::string&) {});
+  for (const bool korean : {true, false}) {
+    SCOPED_TRACE(korean ? "Korean" : "English");
+    int closed = 0;
+    SongListWindow window(host, res, korean, [&] { ++closed; });
+    const QPixmap picture(QString::fromStdString((res / (korean ? "songlist_ko_bg.bmp" : "songlist_en_bg.bmp")).string()));
+    ASSERT_FALSE(picture.isNull());
+    EXPECT_EQ(window.size(), picture.size());
+    EXPECT_FALSE(window.mask().isEmpty());
+    EXPECT_NE(window.mask(), QRegion(window.rect()));  // the red corners are cut away
+    EXPECT_EQ(window.Page().geometry(), SongListWindow::kPageRect);
+    EXPECT_EQ(window.windowTitle().toStdString(), kSongListCaption);
+
+    window.Open("http://radio.invalid/music_list/none.html");
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_EQ(window.Page().Address(), "http://radio.invalid/music_list/none.html");
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(&window, &escape);
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_EQ(closed, 1);
   }
 }
 
