@@ -26,7 +26,9 @@
 #include "skin/SkinControlIds.h"
 #include "skin/SkinEngine.h"
 #include "skin/SkinUpdate.h"
+#include "windows/AboutDialog.h"
 #include "windows/Mpris.h"
+#include "windows/OptionsDialog.h"
 #include "windows/web/PageView.h"
 #include "windows/web/SongListWindow.h"
 #include "windows/web/WebHost.h"
@@ -208,7 +210,7 @@ std::vector<std::string> StaffIds(const std::filesystem::path& iniFile) {
 // Everything the running player owns, made in dependency order. Some parts
 // hold references to parts made after them; none uses them before the
 // start-up runs.
-class Player final : private FocusActions, private FeaturePort {
+class Player final : private FocusActions, private FeaturePort, private OptionsHost {
  public:
   explicit Player(bool gadgetStart)
       : registry_(ConfigDir()),
@@ -340,6 +342,8 @@ class Player final : private FocusActions, private FeaturePort {
       case traymenu::kPlay: playback_.PlayPause(); break;
       case traymenu::kStop: playback_.Stop(); break;
       case traymenu::kExit: logic_.SaveAndExit(); break;
+      case traymenu::kOptions: RunOptions(); break;
+      case traymenu::kAbout: RunAbout(); break;
       // The broadcaster's home page, with the login ticket, in the browser.
       case traymenu::kHomePage:
       case skinid::kLogo:
@@ -376,6 +380,40 @@ class Player final : private FocusActions, private FeaturePort {
     browser_.Open("http://" + serverConfig_.home.Text() + "/radio/brio/zone/aod/aod1/index.html");
   }
 
+  // The options dialog (menu, key "C"), modal over the main window.
+  void RunOptions() {
+    OptionsDialog dialog({{logic_.CurrentSettings(), *this, boxes_, UserLanguageIsKorean()}, ProgramDir() / "res", {}},
+                         window_.isVisible() ? &window_ : nullptr);
+    dialog.exec();
+    window_.RestartTextDisplays();
+  }
+
+  // The about dialog (menu, key "H"), modal over the main window.
+  void RunAbout() {
+    AboutDialog dialog({{UserLanguageIsKorean(), logic_.CurrentSettings().id, serverConfig_.home.Text(),
+                         [this](const std::string& move) { net_.OpenMemberPage(move); }},
+                        ProgramDir() / "res",
+                        {}},
+                       window_.isVisible() ? &window_ : nullptr);
+    dialog.exec();
+    window_.RestartTextDisplays();
+  }
+
+  // OptionsHost: what OK changes on the main window.
+  bool SmallLayoutActive() const override { return logic_.State().big == 0; }
+  void ShowSmallLayoutSwitch(bool switchButton) override {
+    window_.ShowControl(skinid::kMaximize, switchButton);
+    window_.ShowControl(skinid::kMinimize, !switchButton);
+  }
+  void SetButtonTooltip(int controlId, const std::string& text) override { window_.SetToolTip(controlId, text); }
+  void SetAlwaysOnTop(bool on) override {
+    // Changing the flag hides a shown window; it comes back where it was.
+    const bool shown = window_.isVisible();
+    window_.PlaceInZOrder(on);
+    if (shown) window_.show();
+  }
+  void ResetStartPosition() override { modes_.ResetStartPosition(); }
+
   FocusConditions Focus() const {
     const auto& state = logic_.State();
     return {playback_.PiraState(), state.big == 1, state.currentProgramme >= 0, state.muted, state.visible};
@@ -406,6 +444,8 @@ class Player final : private FocusActions, private FeaturePort {
       case Qt::Key_R: modes_.ShowHide(); return true;
       case Qt::Key_U: logic_.Post(mainwnd::kMsgTrayMenu, 0, traymenu::kRightButtonUp); return true;
       case Qt::Key_X: modes_.AskExit(); return true;
+      case Qt::Key_C: RunOptions(); return true;
+      case Qt::Key_H: RunAbout(); return true;
       case Qt::Key_Escape: modes_.Escape(); return true;
       default: break;
     }
