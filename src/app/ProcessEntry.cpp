@@ -347,7 +347,7 @@ class Player final : private FocusActions, private FeaturePort, private OptionsH
       // The broadcaster's home page, with the login ticket, in the browser.
       case traymenu::kHomePage:
       case skinid::kLogo:
-      case skinid::kSmallLogo: net_.OpenMemberPage("/radio/brio/"); break;
+      case skinid::kSmallLogo: net_.OpenMemberPage("http://" + serverConfig_.home.Text() + "/radio/brio/"); break;
       default: break;
     }
   }
