@@ -78,7 +78,8 @@ class SkinRepairPort {
   virtual void RepairSkins() = 0;
 };
 
-// Until the skin download exists: nothing is repaired.
+// Repairs nothing: for running the engine without a server (tests, tools).
+// The player repairs through SkinUpdater (skin/SkinUpdate.h).
 class NoSkinRepair final : public SkinRepairPort {
  public:
   void RepairSkins() override {}
