@@ -25,6 +25,7 @@
 #include "player/PlayerSetup.h"
 #include "skin/SkinControlIds.h"
 #include "skin/SkinEngine.h"
+#include "skin/SkinListDialog.h"
 #include "skin/SkinUpdate.h"
 #include "windows/AboutDialog.h"
 #include "windows/Mpris.h"
@@ -344,6 +345,7 @@ class Player final : private FocusActions, private FeaturePort, private OptionsH
       case traymenu::kExit: logic_.SaveAndExit(); break;
       case traymenu::kOptions: RunOptions(); break;
       case traymenu::kAbout: RunAbout(); break;
+      case traymenu::kSkins: RunSkins(); break;
       // The broadcaster's home page, with the login ticket, in the browser.
       case traymenu::kHomePage:
       case skinid::kLogo:
@@ -385,6 +387,13 @@ class Player final : private FocusActions, private FeaturePort, private OptionsH
     OptionsDialog dialog({{logic_.CurrentSettings(), *this, boxes_, UserLanguageIsKorean()}, ProgramDir() / "res", {}},
                          window_.isVisible() ? &window_ : nullptr);
     dialog.exec();
+    window_.RestartTextDisplays();
+  }
+
+  // The skin list (menu, key "K"), modal over the main window.
+  void RunSkins() {
+    EngineSkinListHost host(skins_, skinUpdater_, &window_);
+    RunSkinListDialog(host, window_.isVisible() ? &window_ : nullptr);
     window_.RestartTextDisplays();
   }
 
@@ -446,6 +455,7 @@ class Player final : private FocusActions, private FeaturePort, private OptionsH
       case Qt::Key_X: modes_.AskExit(); return true;
       case Qt::Key_C: RunOptions(); return true;
       case Qt::Key_H: RunAbout(); return true;
+      case Qt::Key_K: RunSkins(); return true;
       case Qt::Key_Escape: modes_.Escape(); return true;
       default: break;
     }
