@@ -27,6 +27,27 @@ SkinEntry ReadEntry(const std::filesystem::path& folder, const std::string& name
   return entry;
 }
 
+// The skin folders below `root` other than the default skin's, listed in the
+// order of their names, letter case aside, as the skins' home system
+// enumerates them; the order keeps stored indexes meaningful.
+std::vector<std::filesystem::path> OtherSkinFolders(const std::filesystem::path& root) {
+  std::vector<std::filesystem::path> folders;
+  std::error_code ec;
+  std::filesystem::directory_iterator it(root, ec);
+  for (; !ec && it != std::filesystem::directory_iterator(); it.increment(ec)) {
+    std::error_code typeError;
+    if (!it->is_directory(typeError)) continue;
+    const auto name = it->path().filename().string();
+    if (name == "." || name == ".." || SameNameNoCase(name, kDefaultSkin)) continue;
+    folders.push_back(it->path());
+  }
+  std::sort(folders.begin(), folders.end(), [](const auto& a, const auto& b) {
+    const auto la = LowerAscii(a.filename().string()), lb = LowerAscii(b.filename().string());
+    return la != lb ? la < lb : a.filename().string() < b.filename().string();
+  });
+  return folders;
+}
+
 }  // namespace
 
 std::filesystem::path SkinCatalogue::Root() const {
@@ -47,27 +68,24 @@ std::optional<SkinCatalogue> BuildSkinCatalogue(const std::filesystem::path& bas
   if (!ReadableFile(aquaFolder, aqua + ".ini")) return std::nullopt;
   catalogue.entries.push_back(ReadEntry(aquaFolder, aqua));
 
-  std::vector<std::filesystem::path> folders;
-  std::error_code ec;
-  std::filesystem::directory_iterator it(root, ec);
-  for (; !ec && it != std::filesystem::directory_iterator(); it.increment(ec)) {
-    std::error_code typeError;
-    if (!it->is_directory(typeError)) continue;
-    const auto name = it->path().filename().string();
-    if (name == "." || name == ".." || SameNameNoCase(name, kDefaultSkin)) continue;
-    folders.push_back(it->path());
-  }
-  // Listed in the order of their names, letter case aside, as the skins'
-  // home system enumerates them; the order keeps stored indexes meaningful.
-  std::sort(folders.begin(), folders.end(), [](const auto& a, const auto& b) {
-    const auto la = LowerAscii(a.filename().string()), lb = LowerAscii(b.filename().string());
-    return la != lb ? la < lb : a.filename().string() < b.filename().string();
-  });
-  for (const auto& folder : folders) {
+  for (const auto& folder : OtherSkinFolders(root)) {
     if (catalogue.entries.size() == kMaxSkins) break;
     catalogue.entries.push_back(ReadEntry(folder, folder.filename().string()));
   }
   return catalogue;
+}
+
+std::vector<SkinEntry> ListSkinFolders(const std::filesystem::path& base) {
+  const SkinCatalogue layout{base, {}};
+  const auto root = layout.Root();
+  std::vector<SkinEntry> skins;
+  const std::string aqua(kDefaultSkin);
+  std::error_code error;
+  if (const auto folder = FindEntryNoCase(root, aqua); folder && std::filesystem::is_directory(*folder, error)) {
+    skins.push_back(ReadEntry(*folder, aqua));
+  }
+  for (const auto& folder : OtherSkinFolders(root)) skins.push_back(ReadEntry(folder, folder.filename().string()));
+  return skins;
 }
 
 void SelectSavedSkin(const SkinCatalogue& catalogue, Settings& settings) {

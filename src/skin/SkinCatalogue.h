@@ -35,6 +35,11 @@ struct SkinCatalogue {
 // None when the default skin's INI file cannot be opened.
 std::optional<SkinCatalogue> BuildSkinCatalogue(const std::filesystem::path& base);
 
+// Every skin on disk below the program folder, without the catalogue's limit:
+// the default skin first when its folder exists, then the other folders in
+// the catalogue's order (by name, letter case aside).
+std::vector<SkinEntry> ListSkinFolders(const std::filesystem::path& base);
+
 // The persisted skin must be the catalogue entry at the persisted index
 // (names compared case-insensitively); otherwise index 0, "aqua".
 void SelectSavedSkin(const SkinCatalogue& catalogue, Settings& settings);

@@ -1,7 +1,6 @@
 #include "skin/SkinUpdate.h"
 
 #include "platform/Cp949.h"
-#include "skin/IniFile.h"
 #include "skin/SkinFormat.h"
 #include "skin/SkinPaths.h"
 
@@ -21,22 +20,6 @@ std::string_view Trim(std::string_view text) {
   const auto first = text.find_first_not_of(kSpace);
   if (first == std::string_view::npos) return {};
   return text.substr(first, text.find_last_not_of(kSpace) - first + 1);
-}
-
-std::string LowerAscii(std::string s) {
-  for (auto& c : s)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return s;
-}
-
-SkinEntry ReadEntry(const fs::path& folder, const std::string& name) {
-  SkinEntry entry{name, std::string(kUntitledSkin), 1, {}};
-  if (const auto ini = ReadableFile(folder, name + ".ini")) {
-    const auto general = ReadGeneral(IniFile::Load(*ini));
-    entry.title = general.title;
-    entry.version = general.version;
-  }
-  return entry;
 }
 
 const SkinEntry* FindInstalled(const std::vector<SkinEntry>& installed, std::string_view name) {
@@ -114,31 +97,7 @@ std::vector<ServerSkin> ParseSkinList(std::string_view text) {
   return skins;
 }
 
-std::vector<SkinEntry> InstalledSkins(const fs::path& base) {
-  std::vector<SkinEntry> installed;
-  const fs::path root = FindEntryNoCase(base, kSkinRoot).value_or(base / std::string(kSkinRoot));
-  const std::string aqua(kDefaultSkin);
-  std::error_code error;
-  if (const auto folder = FindEntryNoCase(root, aqua); folder && fs::is_directory(*folder, error))
-    installed.push_back(ReadEntry(*folder, aqua));
-
-  std::vector<fs::path> folders;
-  fs::directory_iterator it(root, error);
-  for (; !error && it != fs::directory_iterator(); it.increment(error)) {
-    std::error_code typeError;
-    if (!it->is_directory(typeError)) continue;
-    const auto name = it->path().filename().string();
-    if (name == "." || name == ".." || SameNameNoCase(name, kDefaultSkin)) continue;
-    folders.push_back(it->path());
-  }
-  // The catalogue's order, so that an index means the same skin in both.
-  std::sort(folders.begin(), folders.end(), [](const auto& a, const auto& b) {
-    const auto la = LowerAscii(a.filename().string()), lb = LowerAscii(b.filename().string());
-    return la != lb ? la < lb : a.filename().string() < b.filename().string();
-  });
-  for (const auto& folder : folders) installed.push_back(ReadEntry(folder, folder.filename().string()));
-  return installed;
-}
+std::vector<SkinEntry> InstalledSkins(const fs::path& base) { return ListSkinFolders(base); }
 
 SkinUpdater::SkinUpdater(Parts parts) : p_(std::move(parts)) {}
 

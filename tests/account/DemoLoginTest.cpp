@@ -3,6 +3,7 @@
 // gone, and a login through the dialog followed by the next start's
 // automatic login with the stored, scrambled password.
 #include "account/Account.h"
+#include "support/DemoProcess.h"
 #include "account/CredentialScrambler.h"
 #include "account/LoginClient.h"
 #include "account/LoginDialog.h"
@@ -45,54 +46,10 @@ fs::path DistDir() {
   return dist != nullptr ? fs::path(dist) : fs::read_symlink("/proc/self/exe").parent_path() / "../../dist";
 }
 
-// The demo broadcaster on ports of its own choice; its printed assignments
-// read back; SIGTERM at the end.
-class DemoBroadcaster {
+// The demo broadcaster on ports of its own choice, and the servers it names.
+class DemoBroadcaster : public test::DemoProcess {
  public:
-  explicit DemoBroadcaster(std::vector<std::string> extra = {}) {
-    const std::string program = (DistDir() / "demo-broadcaster").string();
-    std::vector<std::string> args = {program, "--port", "0", "--tls-port", "0"};
-    args.insert(args.end(), extra.begin(), extra.end());
-    std::vector<char*> argv;
-    for (auto& arg : args) argv.push_back(arg.data());
-    argv.push_back(nullptr);
-    int fds[2];
-    if (pipe(fds) != 0) return;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
-    posix_spawn_file_actions_addclose(&actions, fds[0]);
-    if (posix_spawn(&pid_, program.c_str(), &actions, nullptr, argv.data(), environ) != 0) pid_ = -1;
-    posix_spawn_file_actions_destroy(&actions);
-    close(fds[1]);
-    out_ = fds[0];
-    if (pid_ > 0) ReadAssignments();
-  }
-  ~DemoBroadcaster() {
-    if (pid_ > 0) {
-      // SIGTERM, and SIGKILL when it has not ended within five seconds.
-      kill(pid_, SIGTERM);
-      int status = 0;
-      bool ended = false;
-      for (int i = 0; i < 100 && !ended; ++i) {
-        ended = waitpid(pid_, &status, WNOHANG) == pid_;
-        if (!ended) std::this_thread::sleep_for(std::chrono::milliseconds(50));
-      }
-      if (!ended) {
-        kill(pid_, SIGKILL);
-        waitpid(pid_, &status, 0);
-      }
-    }
-    if (out_ >= 0) close(out_);
-  }
-  DemoBroadcaster(const DemoBroadcaster&) = delete;
-  DemoBroadcaster& operator=(const DemoBroadcaster&) = delete;
-
-  std::string Value(const std::string& name) const {
-    const auto found = env_.find(name);
-    return found == env_.end() ? std::string() : found->second;
-  }
-  bool Running() const { return !Value("BRIO_LOGIN_SERVER").empty(); }
+  explicit DemoBroadcaster(std::vector<std::string> extra = {}) : DemoProcess(Arguments(std::move(extra))) {}
 
   net::ServerConfig Config() const {
     net::ServerConfig config;
@@ -104,27 +61,11 @@ class DemoBroadcaster {
   }
 
  private:
-  void ReadAssignments() {
-    std::string text;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (text.find("\n\n") == std::string::npos && std::chrono::steady_clock::now() < deadline) {
-      pollfd p{out_, POLLIN, 0};
-      if (poll(&p, 1, 200) <= 0) continue;
-      char buffer[512];
-      const ssize_t got = read(out_, buffer, sizeof buffer);
-      if (got <= 0) break;
-      text.append(buffer, static_cast<std::size_t>(got));
-    }
-    std::istringstream lines(text);
-    for (std::string line; std::getline(lines, line) && !line.empty();) {
-      const auto equals = line.find('=');
-      if (equals != std::string::npos) env_[line.substr(0, equals)] = line.substr(equals + 1);
-    }
+  static std::vector<std::string> Arguments(std::vector<std::string> extra) {
+    std::vector<std::string> args = {"--port", "0", "--tls-port", "0"};
+    args.insert(args.end(), extra.begin(), extra.end());
+    return args;
   }
-
-  pid_t pid_ = -1;
-  int out_ = -1;
-  std::map<std::string, std::string> env_;
 };
 
 net::CurlOptions TrustingDemoCa(const net::ServerConfig& config) {

@@ -32,6 +32,7 @@
 #include <vector>
 
 #include "platform/Cp949.h"
+#include "support/DemoProcess.h"
 #include "support/TempDir.h"
 
 extern char** environ;
@@ -56,88 +57,8 @@ class Fd {
   int fd_;
 };
 
-// The demo broadcaster as a child process: started with its arguments, its
-// printed assignments read, stopped with SIGTERM at the end.
-class Broadcaster {
- public:
-  explicit Broadcaster(std::vector<std::string> args) {
-    // The program folder: BRIO_DIST_DIR, else the build's dist beside tests/demo.
-    const char* dist = std::getenv("BRIO_DIST_DIR");
-    const std::string program =
-        (dist != nullptr ? fs::path(dist) : fs::read_symlink("/proc/self/exe").parent_path() / "../../dist")
-            .string() + "/demo-broadcaster";
-    args.insert(args.begin(), program);
-    std::vector<char*> argv;
-    for (auto& arg : args) argv.push_back(arg.data());
-    argv.push_back(nullptr);
-
-    int pipe_fds[2];
-    if (pipe(pipe_fds) != 0) return;
-    Fd write_end(pipe_fds[1]);
-    out_ = std::make_unique<Fd>(pipe_fds[0]);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, pipe_fds[1], STDOUT_FILENO);
-    posix_spawn_file_actions_addclose(&actions, pipe_fds[0]);
-    if (posix_spawn(&pid_, program.c_str(), &actions, nullptr, argv.data(), environ) != 0) pid_ = -1;
-    posix_spawn_file_actions_destroy(&actions);
-    if (pid_ > 0) ReadAssignments();
-  }
-  ~Broadcaster() { Stop(); }
-  Broadcaster(const Broadcaster&) = delete;
-  Broadcaster& operator=(const Broadcaster&) = delete;
-
-  // SIGTERM; the exit status, or -1 when it did not end within five seconds.
-  int Stop() {
-    if (pid_ <= 0) return exit_status_;
-    kill(pid_, SIGTERM);
-    int status = 0;
-    for (int i = 0; i < 100; ++i) {
-      if (waitpid(pid_, &status, WNOHANG) == pid_) {
-        exit_status_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-        pid_ = -1;
-        return exit_status_;
-      }
-      std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    kill(pid_, SIGKILL);
-    waitpid(pid_, &status, 0);
-    pid_ = -1;
-    return exit_status_ = -1;
-  }
-
-  const std::map<std::string, std::string>& Env() const { return env_; }
-  std::string Value(const std::string& name) const {
-    const auto found = env_.find(name);
-    return found == env_.end() ? std::string() : found->second;
-  }
-  std::string Content() const { return "http://" + Value("BRIO_CONTENT_SERVER"); }
-
- private:
-  // NAME=value lines up to the empty line, waiting at most ten seconds.
-  void ReadAssignments() {
-    std::string text;
-    const auto deadline = Clock::now() + std::chrono::seconds(10);
-    while (text.find("\n\n") == std::string::npos && Clock::now() < deadline) {
-      pollfd poll_fd{out_->Get(), POLLIN, 0};
-      if (poll(&poll_fd, 1, 200) <= 0) continue;
-      char buffer[512];
-      const ssize_t got = read(out_->Get(), buffer, sizeof buffer);
-      if (got <= 0) break;
-      text.append(buffer, static_cast<std::size_t>(got));
-    }
-    std::istringstream lines(text);
-    for (std::string line; std::getline(lines, line) && !line.empty();) {
-      const auto equals = line.find('=');
-      if (equals != std::string::npos) env_[line.substr(0, equals)] = line.substr(equals + 1);
-    }
-  }
-
-  pid_t pid_ = -1;
-  int exit_status_ = -1;
-  std::unique_ptr<Fd> out_;
-  std::map<std::string, std::string> env_;
-};
+// The demo broadcaster as a child process.
+using Broadcaster = brio::test::DemoProcess;
 
 struct Reply {
   CURLcode code = CURLE_OK;

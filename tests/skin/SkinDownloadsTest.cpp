@@ -2,6 +2,7 @@
 // or refuses (scripted transport), and the whole update against the real
 // demo broadcaster.
 #include "app/SkinDownloads.h"
+#include "support/DemoProcess.h"
 
 #include "FakeTransport.h"
 #include "net/NetServices.h"
@@ -109,63 +110,6 @@ TEST(SkinDownloads, ArchiveIsWrittenWholeOrRefused) {
 
 // ---- Against the demo broadcaster ----
 
-class DemoBroadcaster {
- public:
-  explicit DemoBroadcaster(const fs::path& dist) {
-    const std::string program = (dist / "demo-broadcaster").string();
-    std::vector<std::string> args = {program, "--port", "0", "--tls-port", "0"};
-    std::vector<char*> argv;
-    for (auto& arg : args) argv.push_back(arg.data());
-    argv.push_back(nullptr);
-    int fds[2];
-    if (::pipe(fds) != 0) return;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
-    posix_spawn_file_actions_addclose(&actions, fds[0]);
-    if (posix_spawn(&pid_, program.c_str(), &actions, nullptr, argv.data(), environ) != 0) pid_ = -1;
-    posix_spawn_file_actions_destroy(&actions);
-    ::close(fds[1]);
-    out_ = fds[0];
-    if (pid_ > 0) ReadAssignments();
-  }
-  ~DemoBroadcaster() {
-    if (pid_ > 0) {
-      ::kill(pid_, SIGTERM);
-      int status = 0;
-      ::waitpid(pid_, &status, 0);
-    }
-    if (out_ >= 0) ::close(out_);
-  }
-  DemoBroadcaster(const DemoBroadcaster&) = delete;
-  DemoBroadcaster& operator=(const DemoBroadcaster&) = delete;
-  std::string Value(const std::string& name) const {
-    const auto it = env_.find(name);
-    return it == env_.end() ? std::string() : it->second;
-  }
-
- private:
-  void ReadAssignments() {
-    std::string text;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (text.find("\n\n") == std::string::npos && std::chrono::steady_clock::now() < deadline) {
-      pollfd p{out_, POLLIN, 0};
-      if (::poll(&p, 1, 200) <= 0) continue;
-      char buffer[512];
-      const ssize_t got = ::read(out_, buffer, sizeof buffer);
-      if (got <= 0) break;
-      text.append(buffer, static_cast<std::size_t>(got));
-    }
-    std::istringstream lines(text);
-    for (std::string line; std::getline(lines, line) && !line.empty();) {
-      const auto equals = line.find('=');
-      if (equals != std::string::npos) env_[line.substr(0, equals)] = line.substr(equals + 1);
-    }
-  }
-  pid_t pid_ = -1;
-  int out_ = -1;
-  std::map<std::string, std::string> env_;
-};
 
 // An empty program folder is repaired from the demo broadcaster: both
 // shipped skins arrive whole and load.
@@ -176,7 +120,7 @@ TEST(SkinDownloadsDemo, RepairInstallsTheShippedSkins) {
   ASSERT_TRUE(fs::exists(dist / "demo-broadcaster"));
   for (const char* name : {"http_proxy", "HTTP_PROXY", "all_proxy", "ALL_PROXY"}) ::unsetenv(name);
 
-  DemoBroadcaster server(dist);
+  test::DemoProcess server({"--port", "0", "--tls-port", "0"});
   net::HostPort content;
   ASSERT_TRUE(net::ParseHostPort(server.Value("BRIO_CONTENT_SERVER"), content))
       << "the demo broadcaster did not start";
