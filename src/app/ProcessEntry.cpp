@@ -30,6 +30,7 @@
 #include "windows/AboutDialog.h"
 #include "windows/Mpris.h"
 #include "windows/OptionsDialog.h"
+#include "windows/web/ContentsWindow.h"
 #include "windows/web/PageView.h"
 #include "windows/web/SongListWindow.h"
 #include "windows/web/WebHost.h"
@@ -249,6 +250,9 @@ class Player final : private FocusActions, private FeaturePort, private OptionsH
     window_.SetCommandHandler([this](int id) { Command(id); });
     window_.SetKeyHandler([this](int key) { return Key(key); });
     window_.SetModes(&modes_);
+    window_.SetGeometryHandler([this] {
+      if (contents_) contents_->FollowMain();
+    });
     contentView_ = std::make_unique<web::PageView>(webHost_, &window_);
     contentView_->hide();
     // Keys pressed in the page are the window's commands first.
@@ -358,9 +362,10 @@ class Player final : private FocusActions, private FeaturePort, private OptionsH
     RunFeature(feature, {logic_.State().currentProgramme >= 0, playback_.PiraState()}, *this);
   }
 
-  // FeaturePort. The song list has its window; the docked windows for the
-  // other pages are not in the player yet: those open in the desktop browser
-  // (member pages with the login ticket), where the listener can use them.
+  // FeaturePort. The song list and the contents have their windows; the Pira
+  // view, the board's view and the compose window are not in the player yet:
+  // their pages open in the desktop browser (member pages with the login
+  // ticket), where the listener can use them.
   void OpenSongList() override {
     if (!songList_) {
       songList_ = std::make_unique<web::SongListWindow>(webHost_, ProgramDir() / "res", UserLanguageIsKorean(), [this] {
@@ -378,8 +383,23 @@ class Player final : private FocusActions, private FeaturePort, private OptionsH
   }
   void OpenBoard() override { net_.OpenMemberPage("wbbs"); }
   void OpenCompose() override {}  // the compose window comes with the listener messages
+  // The contents window, docked to the main window with the active skin's
+  // pictures; its programme links come back through the link catcher.
   void OpenContents() override {
-    browser_.Open("http://" + serverConfig_.home.Text() + "/radio/brio/zone/aod/aod1/index.html");
+    const Skin* skin = skins_.Current();
+    if (!skin) return;
+    if (!contents_) {
+      contents_ = std::make_unique<web::ContentsWindow>(
+          webHost_, web::ContentsSkin{skin->folder, skin->name + ".ini", UserLanguageIsKorean()},
+          [this] { return window_.frameGeometry(); }, [this] { return logic_.State().big == 0; },
+          [this](QPoint to) { window_.move(to); },
+          [this] {
+            // Closed from inside its own handlers: freed once they have returned.
+            contents_.release()->deleteLater();
+            window_.RestartTextDisplays();
+          });
+    }
+    contents_->Open("http://" + serverConfig_.home.Text() + web::kContentsPagePath);
   }
 
   // The options dialog (menu, key "C"), modal over the main window.
@@ -505,6 +525,7 @@ class Player final : private FocusActions, private FeaturePort, private OptionsH
   // The window's content view (a child of the window, removed before it).
   std::unique_ptr<web::PageView> contentView_;
   std::unique_ptr<web::SongListWindow> songList_;
+  std::unique_ptr<web::ContentsWindow> contents_;
   SteadyTickClock clock_;
   QtTimerHost timers_;
   QtPoster poster_;

@@ -152,6 +152,16 @@ void CMiniQIVDlg::CloseBalloon() {
   ShowFocus(0);
 }
 
+void CMiniQIVDlg::moveEvent(QMoveEvent* event) {
+  QWidget::moveEvent(event);
+  if (geometryHandler_) geometryHandler_();
+}
+
+void CMiniQIVDlg::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  if (geometryHandler_) geometryHandler_();
+}
+
 void CMiniQIVDlg::ShowFocus(int buttonId) {
   if (buttonId == focusedButton_) return;
   if (auto* old = qobject_cast<skin::SkinButton*>(SkinControl(focusedButton_))) old->SetFocused(false);

@@ -41,6 +41,8 @@ class CMiniQIVDlg final : public QWidget,
   void SetModes(WindowModes* modes) { modes_ = modes; }
   // Lays the window out in a layout (true the normal one) at its stored place.
   void SetLayoutHandler(std::function<void(bool normal)> handler) { layoutHandler_ = std::move(handler); }
+  // The window moved or changed its size (docked companions follow it).
+  void SetGeometryHandler(std::function<void()> handler) { geometryHandler_ = std::move(handler); }
   // The middle button pressed on the window.
   void SetMiddleButtonHandler(std::function<void()> handler) { middleButtonHandler_ = std::move(handler); }
   // The window that start-up shows in front while it runs (progress or login).
@@ -182,6 +184,9 @@ class CMiniQIVDlg final : public QWidget,
   // Tab and Backspace move the player's own focus ring, not Qt's focus.
   bool focusNextPrevChild(bool) override { return false; }
   int focusedButton_ = 0;
+  std::function<void()> geometryHandler_;
+  void moveEvent(QMoveEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;

@@ -3,8 +3,8 @@
 # session bus of its own (run under dbus-run-session): a fresh settings
 # folder, the demo broadcaster, a login typed into the dialog, the skinned
 # window playing the stored channel, key "3", key "M" to the small layout
-# and back, MPRIS metadata, an on-demand medium through MPRIS OpenUri and
-# through a second start, Quit, and
+# and back, MPRIS metadata, on-demand media from the contents window's page,
+# through MPRIS OpenUri and through a second start, Quit, and
 # what the settings file holds afterwards. Screenshots go to the screens
 # folder. Arguments: the program folder (dist), the screens folder.
 set -u
@@ -67,6 +67,7 @@ stats() { curl -s --noproxy '*' "http://$BRIO_CONTENT_SERVER/__demo/stats"; }
 # The number of listeners of stream $1 (channel index + 1) right now.
 listening() { stats | sed -n "s/.*\"$1\":{\"open\":\([0-9]*\).*/\1/p"; }
 listening_on() { [ "$(listening "$1")" = "1" ]; }
+left_channel3_now() { [ "$(listening 3)" = "0" ]; }
 mpris_get() {
   gdbus call --session --dest org.mpris.MediaPlayer2.brio --object-path /org/mpris/MediaPlayer2 \
     --method org.freedesktop.DBus.Properties.Get org.mpris.MediaPlayer2.Player "$1"
@@ -123,6 +124,23 @@ wait_for 5 metadata_names_it || fail "MPRIS metadata: $(mpris_get Metadata)"
 mpris_get Metadata | grep -qF "'xesam:artist': <['Classic Garden']>" || fail "MPRIS artist: $(mpris_get Metadata)"
 mpris_get PlaybackStatus | grep -q Playing || fail "MPRIS status: $(mpris_get PlaybackStatus)"
 shot normal_layout_channel3.png "$window"
+
+step "contents window: a programme link in its page plays on demand"
+xdotool mousemove --window "$window" 371 252 click 1   # the skin's contents button
+contents=$(timeout 15 xdotool search --sync --onlyvisible --name '^QIV Brio - Contents View$' | head -1)
+[ -n "$contents" ] || fail "no contents window"
+title_aod_ch1() { xdotool getwindowname "$window" | grep -q '^QIV Brio v3 - \[AOD\]ch1\.mp3$'; }
+# The page shows once loaded; its first programme link is near the top left.
+for _ in $(seq 15); do
+  xdotool mousemove --window "$contents" 110 76 click 1
+  wait_for 1 title_aod_ch1 && break
+done
+title_aod_ch1 || fail "no on-demand title after the contents link: $(xdotool getwindowname "$window")"
+wait_for 10 left_channel3_now || fail "channel 3 still played on demand: $(stats)"
+shot contents.png "$contents"
+xdotool windowfocus --sync "$window"
+xdotool key 3
+wait_for 20 listening_on 3 || fail "channel 3 is not played again after key 3: $(stats)"
 
 step "key M: the small layout and back, then small again for the exit"
 height() { eval "$(xdotool getwindowgeometry --shell "$window")"; echo "$HEIGHT"; }

@@ -1,6 +1,8 @@
 // The embedded web view with the real web engine (offscreen): links that a
 // page opens in a new window, and links that leave the web, reach the link
 // catcher and navigate nothing.
+#include "windows/web/ContentsPlacement.h"
+#include "windows/web/ContentsWindow.h"
 #include "windows/web/PageView.h"
 #include "windows/web/SongListWindow.h"
 #include "windows/web/WebHost.h"
@@ -108,6 +110,94 @@ TEST(SongListWindowTest, FixedLookWindowWithThePage) {
     EXPECT_FALSE(window.isVisible());
     EXPECT_EQ(closed, 1);
   }
+}
+
+TEST(ContentsPlacementTest, OpeningPlaceKeepsTheWindowOnTheWorkArea) {
+  const QRect work(0, 0, 1280, 800);
+  const QSize size(360, 300);
+  // Small layout, the main window's right edge 10 pixels from the work
+  // area's: the main window moves left so that the contents window fits.
+  {
+    const QRect main(1280 - 10 - 200, 500, 200, 60);
+    const ContentsAdjust adjust{0, -20, 0, 0};
+    const ContentsOpening opening = OpeningPlace(true, main, size, adjust, work);
+    ASSERT_TRUE(opening.mainMove);
+    EXPECT_EQ(*opening.mainMove, QPoint(1280 - 360 - 200 - 3, 500));
+    EXPECT_EQ(opening.position, QPoint(1280 - 360, 480));
+  }
+  // Normal layout, placed above: the main window at y = 20 under a 300-pixel
+  // window moves down to y = 303.
+  {
+    const QRect main(400, 20, 440, 270);
+    const ContentsOpening opening = OpeningPlace(false, main, size, {0, 0, 0, 0}, work);
+    ASSERT_TRUE(opening.mainMove);
+    EXPECT_EQ(*opening.mainMove, QPoint(400, 303));
+    EXPECT_EQ(opening.position, QPoint(400 + 40, 0));
+  }
+  // Placed to the right by the skin (as the shipped skins do): nothing moves
+  // while the window fits, whatever the main window's height on the screen.
+  {
+    const QRect main(100, 20, 440, 270);
+    const ContentsAdjust right{0, 0, 2 * (440 + 3 + (360 - 440) / 2), 300 + 3};
+    const ContentsOpening opening = OpeningPlace(false, main, size, right, work);
+    EXPECT_FALSE(opening.mainMove);
+    EXPECT_EQ(opening.position, QPoint(100 + 440 + 3, 20));
+  }
+}
+
+TEST(ContentsPlacementTest, DraggingDocksWithin20PixelsAndSnapsToTheEdges) {
+  const QRect work(0, 0, 1280, 800);
+  const QSize size(360, 300);
+  const QRect main(400, 400, 440, 270);
+  const ContentsAdjust adjust{0, 0, 0, 0};
+  const QPoint dock = DockingPlace(false, main, size, adjust);
+  EXPECT_EQ(dock, QPoint(440, 97));
+  struct Case {
+    QPoint proposed;
+    QPoint position;
+    bool docked;
+  } cases[] = {
+      {dock + QPoint(19, -19), dock, true},
+      {dock + QPoint(20, 0), dock + QPoint(20, 0), false},
+      {QPoint(12, 300), QPoint(0, 300), false},                // the left edge snaps
+      {QPoint(600, 800 - 300 - 15), QPoint(600, 500), false},  // the bottom edge snaps
+      {QPoint(-5, 300), QPoint(-5, 300), false},               // off the area: left alone
+  };
+  for (const Case& c : cases) {
+    const ContentsMove moved = MovedTo(c.proposed, size, false, main, adjust, work);
+    EXPECT_EQ(moved.position, c.position) << c.proposed.x() << "," << c.proposed.y();
+    EXPECT_EQ(moved.docked, c.docked) << c.proposed.x() << "," << c.proposed.y();
+  }
+}
+
+// The contents window of the shipped skin: its picture, docked beside the
+// main window, the page parked until it has loaded, the close button.
+TEST(ContentsWindowTest, SkinnedWindowDockedToTheMainWindow) {
+  const char* dist = std::getenv("BRIO_DIST_DIR");
+  ASSERT_NE(dist, nullptr);
+  const std::filesystem::path aqua = std::filesystem::path(dist) / "skins_v3" / "aqua";
+  WebHost host([](const std::string&) {});
+  QRect main(100, 200, 440, 270);
+  std::vector<QPoint> mainMoves;
+  int closed = 0;
+  ContentsWindow window(host, {aqua, "aqua.ini", true}, [&] { return main; }, [] { return false; },
+                        [&](QPoint to) { mainMoves.push_back(to); }, [&] { ++closed; });
+  const QPixmap picture(QString::fromStdString((aqua / "Contents_bg.bmp").string()));
+  ASSERT_FALSE(picture.isNull());
+  EXPECT_EQ(window.size(), picture.size());
+  EXPECT_FALSE(window.mask().isEmpty());
+  EXPECT_EQ(window.windowTitle().toStdString(), kContentsCaption);
+  EXPECT_EQ(window.Page().y(), window.height());  // parked below until loaded
+
+  window.Open("http://radio.invalid/radio/brio/zone/aod/aod1/index.html");
+  EXPECT_TRUE(window.isVisible());
+  EXPECT_TRUE(window.Docked());
+  EXPECT_TRUE(mainMoves.empty());
+  EXPECT_EQ(window.pos(), DockingPlace(false, main, window.size(), window.Adjust()));
+  // The main window moves: the docked window follows.
+  main.moveTo(150, 260);
+  window.FollowMain();
+  EXPECT_EQ(window.pos(), DockingPlace(false, main, window.size(), window.Adjust()));
 }
 
 }  // namespace
