@@ -253,6 +253,21 @@ class Player final : private FocusActions, private FeaturePort, private OptionsH
     window_.SetGeometryHandler([this] {
       if (contents_) contents_->FollowMain();
     });
+    // Hidden to the tray, the companion windows go with the window; shown
+    // again, the contents come back, the song list only in the normal layout.
+    window_.SetCompanionHandlers({[this] {
+                                    companionsShown_ = {contents_ && contents_->isVisible(),
+                                                        songList_ && songList_->isVisible()};
+                                    if (contents_) contents_->hide();
+                                    if (songList_) songList_->hide();
+                                  },
+                                  [this](bool normalLayout) {
+                                    if (contents_ && companionsShown_.contents) {
+                                      contents_->show();
+                                      contents_->FollowMain();
+                                    }
+                                    if (songList_ && companionsShown_.songList && normalLayout) songList_->show();
+                                  }});
     contentView_ = std::make_unique<web::PageView>(webHost_, &window_);
     contentView_->hide();
     // Keys pressed in the page are the window's commands first.
@@ -526,6 +541,11 @@ class Player final : private FocusActions, private FeaturePort, private OptionsH
   std::unique_ptr<web::PageView> contentView_;
   std::unique_ptr<web::SongListWindow> songList_;
   std::unique_ptr<web::ContentsWindow> contents_;
+  // Which companions were shown when the window was last hidden.
+  struct {
+    bool contents = false;
+    bool songList = false;
+  } companionsShown_;
   SteadyTickClock clock_;
   QtTimerHost timers_;
   QtPoster poster_;

@@ -710,8 +710,12 @@ void CMiniQIVDlg::changeEvent(QEvent* event) {
 bool CMiniQIVDlg::TrayAvailable() const { return tray_ && tray_->Shown(); }
 bool CMiniQIVDlg::BalloonOpen() const { return QToolTip::isVisible(); }
 // The companion windows are not among this player's windows yet.
-void CMiniQIVDlg::HideCompanions() {}
-void CMiniQIVDlg::ShowCompanions(bool) {}
+void CMiniQIVDlg::HideCompanions() {
+  if (companions_.hide) companions_.hide();
+}
+void CMiniQIVDlg::ShowCompanions(bool normalLayout) {
+  if (companions_.show) companions_.show(normalLayout);
+}
 QRect CMiniQIVDlg::WindowRect() const { return frameGeometry(); }
 
 QRect CMiniQIVDlg::TrayRect() const {

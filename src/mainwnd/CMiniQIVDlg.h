@@ -41,6 +41,12 @@ class CMiniQIVDlg final : public QWidget,
   void SetModes(WindowModes* modes) { modes_ = modes; }
   // Lays the window out in a layout (true the normal one) at its stored place.
   void SetLayoutHandler(std::function<void(bool normal)> handler) { layoutHandler_ = std::move(handler); }
+  // The companion windows (owned elsewhere) hide and come back with the window.
+  struct CompanionHandlers {
+    std::function<void()> hide;
+    std::function<void(bool normalLayout)> show;
+  };
+  void SetCompanionHandlers(CompanionHandlers handlers) { companions_ = std::move(handlers); }
   // The window moved or changed its size (docked companions follow it).
   void SetGeometryHandler(std::function<void()> handler) { geometryHandler_ = std::move(handler); }
   // The middle button pressed on the window.
@@ -185,6 +191,7 @@ class CMiniQIVDlg final : public QWidget,
   bool focusNextPrevChild(bool) override { return false; }
   int focusedButton_ = 0;
   std::function<void()> geometryHandler_;
+  CompanionHandlers companions_;
   void moveEvent(QMoveEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
