@@ -250,6 +250,15 @@ class Player final : private FocusActions, private FeaturePort, private OptionsH
     window_.SetCommandHandler([this](int id) { Command(id); });
     window_.SetKeyHandler([this](int key) { return Key(key); });
     window_.SetModes(&modes_);
+    window_.SetSkinAppliedHandler([this] {
+      playback_.RefreshProgramme();
+      // The contents window takes the new skin's pictures and places.
+      if (contents_) {
+        const bool shown = contents_->isVisible();
+        contents_.reset();
+        if (shown) OpenContents();
+      }
+    });
     window_.SetGeometryHandler([this] {
       if (contents_) contents_->FollowMain();
     });

@@ -505,7 +505,9 @@ int CMiniQIVDlg::CurrentChannel() const { return logic_ ? logic_->State().curren
 std::string CMiniQIVDlg::ChannelName(int channel) const { return channelNames_ ? channelNames_(channel) : std::string(); }
 std::uint8_t CMiniQIVDlg::Opacity() const { return logic_ ? logic_->State().opacity : 255; }
 bool CMiniQIVDlg::TranslucencyAvailable() const { return layered_; }
-void CMiniQIVDlg::SkinApplied(const Skin&) {}
+void CMiniQIVDlg::SkinApplied(const Skin&) {
+  if (skinAppliedHandler_) skinAppliedHandler_();
+}
 
 void CMiniQIVDlg::Command(int controlId) {
   if (commandHandler_) commandHandler_(controlId);

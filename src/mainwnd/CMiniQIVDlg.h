@@ -47,6 +47,8 @@ class CMiniQIVDlg final : public QWidget,
     std::function<void(bool normalLayout)> show;
   };
   void SetCompanionHandlers(CompanionHandlers handlers) { companions_ = std::move(handlers); }
+  // A new skin is in place (the programme's page and the companions follow).
+  void SetSkinAppliedHandler(std::function<void()> handler) { skinAppliedHandler_ = std::move(handler); }
   // The window moved or changed its size (docked companions follow it).
   void SetGeometryHandler(std::function<void()> handler) { geometryHandler_ = std::move(handler); }
   // The middle button pressed on the window.
@@ -192,6 +194,7 @@ class CMiniQIVDlg final : public QWidget,
   int focusedButton_ = 0;
   std::function<void()> geometryHandler_;
   CompanionHandlers companions_;
+  std::function<void()> skinAppliedHandler_;
   void moveEvent(QMoveEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;

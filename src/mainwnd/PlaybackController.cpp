@@ -195,6 +195,10 @@ void PlaybackController::VolumeStep(int delta) {
   logic_.HandleMessage(kMsgSetVolume, 100, position);
 }
 
+void PlaybackController::RefreshProgramme() {
+  if (S().currentChannel >= 0) ProgrammeRefresh();
+}
+
 void PlaybackController::StartOnDemand(const std::string& address, double durationSeconds, const std::string& name) {
   if (address.empty()) return;
   S().vodDurationSeconds = durationSeconds;

@@ -130,6 +130,9 @@ class PlaybackController final : public PlaybackPort {
   void PlayPause();
   void ToggleMute();
   void VolumeStep(int delta);
+  // The programme's titles, page and Pira buttons again (a new skin has its
+  // own page folder); nothing before a channel was chosen.
+  void RefreshProgramme();
   // On-demand media that the probe accepted: its duration for seeking and the
   // progress, the name shown after "[AOD]", then the on-demand slot's button
   // click, whose channel change starts it.

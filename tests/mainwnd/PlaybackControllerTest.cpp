@@ -450,5 +450,19 @@ TEST_F(PlaybackControllerTest, MediaHandedOverDuringAProbeIsProbedAfterItAndWins
   EXPECT_EQ(view.title, "QIV Brio v3 - [AOD]third.mp3");
 }
 
+TEST_F(PlaybackControllerTest, ProgrammeRefreshAfterASkinChangeOnlyOnceAChannelIsChosen) {
+  channels.programme = {2, "Morning", "skin-a/morning.html"};
+  controller.RefreshProgramme();  // start-up: no channel yet
+  EXPECT_EQ(view.title, "");
+  EXPECT_EQ(view.page, "");
+  Click(0);
+  EXPECT_EQ(view.page, "skin-a/morning.html");
+  channels.programme = {2, "Morning", "skin-b/morning.html"};  // the new skin's page folder
+  const int requests = log.Count("channelInfo");
+  controller.RefreshProgramme();
+  EXPECT_EQ(view.page, "skin-b/morning.html");
+  EXPECT_EQ(log.Count("channelInfo"), requests);  // the channel plays on untouched
+}
+
 }  // namespace
 }  // namespace brio
