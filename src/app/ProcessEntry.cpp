@@ -282,6 +282,8 @@ class Player final : private FocusActions, private FeaturePort, private OptionsH
     // Keys pressed in the page are the window's commands first.
     contentView_->SetKeyHook([this](int key) { return Key(key); });
     window_.SetExplorer(contentView_.get(), [this](const std::string& address) { contentView_->Navigate(address); });
+    QObject::connect(contentView_.get(), &QWebEngineView::loadFinished, &window_,
+                     [this](bool ok) { window_.SetExplorerLoaded(ok); });
     mprisHost_.SetOnDemand(&onDemand_);
     window_.SetMiddleButtonHandler([this] {
       // The new source is read when the ticker list is fetched again.

@@ -449,9 +449,14 @@ void CMiniQIVDlg::SetExplorer(QWidget* view, std::function<void(const std::strin
   PlaceExplorerView();
 }
 
+void CMiniQIVDlg::SetExplorerLoaded(bool loaded) {
+  explorerLoaded_ = loaded;
+  PlaceExplorerView();
+}
+
 void CMiniQIVDlg::PlaceExplorerView() {
   if (!explorerView_) return;
-  const bool shown = explorerVisible_ && explorer_.isValid() && !explorer_.isEmpty() && !explorerPage_.empty();
+  const bool shown = explorerVisible_ && explorer_.isValid() && !explorer_.isEmpty() && explorerLoaded_;
   explorerView_->setGeometry(QRect(explorer_.topLeft() * scale_, explorer_.size() * scale_));
   explorerView_->setVisible(shown);
   if (shown) explorerView_->raise();

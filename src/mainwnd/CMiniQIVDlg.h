@@ -72,6 +72,9 @@ class CMiniQIVDlg final : public QWidget,
   // is given an address; the window places it on the skin's explorer
   // rectangle in the normal layout.
   void SetExplorer(QWidget* view, std::function<void(const std::string&)> navigate);
+  // The content view's page loaded (true) or failed (false): a failed page
+  // is not shown, the window's own background stays.
+  void SetExplorerLoaded(bool loaded);
   // The whole-number scale skin pixels are drawn at, when Qt does not scale.
   void SetSkinScale(int scale);
   int SkinScale() const { return scale_; }
@@ -233,6 +236,7 @@ class CMiniQIVDlg final : public QWidget,
   QWidget* explorerView_ = nullptr;
   std::function<void(const std::string&)> explorerNavigate_;
   std::string explorerPage_;
+  bool explorerLoaded_ = false;
   void PlaceExplorerView();
   SkinColour messageTextColour_;
   std::function<void(int)> commandHandler_;
