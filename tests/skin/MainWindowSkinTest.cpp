@@ -95,5 +95,34 @@ TEST(MainWindowSkin, MaskExcludesExactlyTheRedPixelsAndControlsSitWhereTheSkinSa
   EXPECT_EQ(play->geometry(), QRect(20, 12, 8, 8));
 }
 
+// The content view: placed on the explorer rectangle (at the skin scale),
+// shown only once its page has loaded, never in the small layout, and a page
+// is only loaded again when its address changes.
+TEST(MainWindowSkin, ContentViewShowsOnlyALoadedPageOnTheExplorerRectangle) {
+  CMiniQIVDlg window;
+  QWidget view(&window);
+  std::vector<std::string> navigated;
+  window.SetExplorer(&view, [&](const std::string& address) { navigated.push_back(address); });
+  window.PlaceExplorer(QRect(10, 30, 200, 100), true);
+  window.show();
+  EXPECT_FALSE(view.isVisible());  // nothing loaded yet
+
+  window.ShowProgrammePage("http://radio.invalid/a.html");
+  window.ShowProgrammePage("http://radio.invalid/a.html");
+  EXPECT_EQ(navigated, std::vector<std::string>{"http://radio.invalid/a.html"});
+  EXPECT_FALSE(view.isVisible());
+  window.SetExplorerLoaded(true);
+  EXPECT_TRUE(view.isVisible());
+  EXPECT_EQ(view.geometry(), QRect(10, 30, 200, 100));
+  window.SetSkinScale(2);
+  EXPECT_EQ(view.geometry(), QRect(20, 60, 400, 200));
+
+  window.SetExplorerLoaded(false);  // a page that failed
+  EXPECT_FALSE(view.isVisible());
+  window.SetExplorerLoaded(true);
+  window.PlaceExplorer(QRect(0, 300, 100, 100), false);  // the small layout parks it
+  EXPECT_FALSE(view.isVisible());
+}
+
 }  // namespace
 }  // namespace brio
