@@ -259,6 +259,21 @@ class Player final : private FocusActions, private FeaturePort, private OptionsH
         if (shown) OpenContents();
       }
     });
+    // Without a programme the song list has nothing to show: it goes, and
+    // comes back with the next programme when the window shows the normal layout.
+    window_.SetProgrammeHandler([this](bool onAir) {
+      if (!onAir) {
+        if (songList_ && songList_->isVisible()) {
+          songList_->hide();
+          songListSuppressed_ = true;
+        }
+        return;
+      }
+      if (songListSuppressed_ && songList_ && logic_.State().visible && logic_.State().big == 1) {
+        songList_->Open(net_.SongListAddress());
+      }
+      songListSuppressed_ = false;
+    });
     window_.SetGeometryHandler([this] {
       if (contents_) contents_->FollowMain();
     });
@@ -552,6 +567,7 @@ class Player final : private FocusActions, private FeaturePort, private OptionsH
   std::unique_ptr<web::PageView> contentView_;
   std::unique_ptr<web::SongListWindow> songList_;
   std::unique_ptr<web::ContentsWindow> contents_;
+  bool songListSuppressed_ = false;
   // Which companions were shown when the window was last hidden.
   struct {
     bool contents = false;

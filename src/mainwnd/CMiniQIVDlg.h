@@ -164,6 +164,11 @@ class CMiniQIVDlg final : public QWidget,
   void SetWindowTitle(const std::string& title) override;
   void SetFeatureTooltips(const std::string& information, const std::string& write) override;
   void ShowProgrammePage(const std::string& address) override;
+  void ProgrammeRefreshed(bool onAir) override {
+    if (programmeHandler_) programmeHandler_(onAir);
+  }
+  // After every programme refresh, with whether a programme is on air.
+  void SetProgrammeHandler(std::function<void(bool onAir)> handler) { programmeHandler_ = std::move(handler); }
 
   // WindowModePort
   bool TrayAvailable() const override;
@@ -198,6 +203,7 @@ class CMiniQIVDlg final : public QWidget,
   std::function<void()> geometryHandler_;
   CompanionHandlers companions_;
   std::function<void()> skinAppliedHandler_;
+  std::function<void(bool)> programmeHandler_;
   void moveEvent(QMoveEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;

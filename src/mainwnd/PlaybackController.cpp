@@ -372,11 +372,13 @@ void PlaybackController::ProgrammeRefresh() {
                                   : std::string();
     view_.SetTitleLines(bracketLine + genre, {}, {});
     view_.SetWindowTitle("QIV Brio v3 - " + bracketTitle + genre);
+    view_.ProgrammeRefreshed(false);
     return;
   }
   const TitleParts parts = SplitTitle(programme.title);
   view_.SetTitleLines(bracketLine + parts.first, parts.second, parts.third);
   view_.SetWindowTitle("QIV Brio v3 - " + bracketTitle + PlainTitle(programme.title));
+  view_.ProgrammeRefreshed(true);
 }
 
 // --- PlaybackPort remainder ---

@@ -71,6 +71,9 @@ class ChannelView {
   virtual void SetFeatureTooltips(const std::string& information, const std::string& write) = 0;
   // The programme's information page in the window's content view.
   virtual void ShowProgrammePage(const std::string& address) = 0;
+  // After every programme refresh: whether a programme is on air (the
+  // windows that need one are hidden without it and come back with it).
+  virtual void ProgrammeRefreshed(bool /*onAir*/) {}
   virtual void SetTrayImage(int iconId) = 0;
 };
 

@@ -104,11 +104,12 @@ class FakeView final : public ChannelView {
   void SetWindowTitle(const std::string& t) override { title = t; }
   void SetFeatureTooltips(const std::string&, const std::string&) override {}
   void ShowProgrammePage(const std::string& address) override { page = address; }
+  void ProgrammeRefreshed(bool onAir) override { programmeOnAir = onAir; }
   void SetTrayImage(int) override {}
 
   std::string ticker, status, title, piraTip, page;
   int statusMode = -1, selected = -1, piraFace = -1;
-  bool piraEnabled = false, pauseFace = false;
+  bool piraEnabled = false, pauseFace = false, programmeOnAir = false;
   TitleParts lines;
 
  private:
@@ -313,6 +314,7 @@ TEST_F(PlaybackControllerTest, ProgrammeTitlesAndPira) {
   EXPECT_EQ(view.lines, (TitleParts{"[Talk&Pop]아침", "Top 40", "DJ Kim"}));
   EXPECT_EQ(view.title, "QIV Brio v3 - [Talk, Pop]아침 Top 40 DJ Kim");
   EXPECT_EQ(view.page, "page");  // the programme's page in the content view
+  EXPECT_TRUE(view.programmeOnAir);
   EXPECT_EQ(logic.State().currentProgramme, 4);
   EXPECT_TRUE(view.piraEnabled);
   EXPECT_EQ(view.piraTip, "PIRA Program Schedule");
@@ -325,6 +327,7 @@ TEST_F(PlaybackControllerTest, ProgrammeTitlesAndPira) {
   Click(7);
   EXPECT_EQ(view.title, "QIV Brio v3 - [News, Weather]News");
   EXPECT_EQ(view.page, "none");  // the channel's own page
+  EXPECT_FALSE(view.programmeOnAir);
   EXPECT_EQ(logic.State().currentProgramme, -1);
 }
 
