@@ -1,8 +1,10 @@
 #include "messages/ComposeLogic.h"
 
 #include "account/FormEncode.h"
+#include "net/CurlTransport.h"
 #include "net/Schedule.h"
 #include "net/ServerRequest.h"
+#include "platform/Cp949.h"
 
 #include <QString>
 
@@ -50,7 +52,9 @@ std::string ListAddress(const net::HostPort& board, const net::HostPort& content
 }
 
 std::string ImageBoardAddress(const net::HostPort& content, std::string_view userId) {
-  return "http://" + content.Text() + kImageBoardObject + std::string(userId);
+  // The ID as the wire carries it: its CP949 bytes, the ones an address
+  // cannot hold percent-encoded.
+  return "http://" + content.Text() + kImageBoardObject + net::EscapeObject(Utf8ToCp949(userId));
 }
 
 std::string PageAfterSend(std::string_view programmePage) {

@@ -70,7 +70,7 @@ std::string MessageBody(const MessageFields& fields);
 // content server as its link address.
 std::string ListAddress(const net::HostPort& board, const net::HostPort& content, std::string_view boardName);
 
-// The image board of the content server for the logged-in ID.
+// The image board of the content server for the logged-in ID (in CP949).
 std::string ImageBoardAddress(const net::HostPort& content, std::string_view userId);
 
 // The programme page with "para=2" (the page thanks the listener).

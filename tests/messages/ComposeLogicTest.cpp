@@ -80,6 +80,7 @@ TEST(MessageEncoding, AddressesOfTheBoardPages) {
             "http://board.example/board/message/brio.list.app.do?boardName=%BE%C6%C4%A7%20%B9%E6%BC%DB"
             "&listCount=4&contentlimit=100&linkUrl=http://127.0.0.1:8080/tool/go_bbs.php?para=%BE%C6%C4%A7%20%B9%E6%BC%DB");
   EXPECT_EQ(ImageBoardAddress(content, "a&b"), "http://127.0.0.1:8080/image_board/input.php?ID=a&b");
+  EXPECT_EQ(ImageBoardAddress(content, "브리오"), "http://127.0.0.1:8080/image_board/input.php?ID=%BA%EA%B8%AE%BF%C0");
   const std::pair<const char*, const char*> pages[] = {
       {"http://c.example/tool/schedule_data_v3/default/morning.html",
        "http://c.example/tool/schedule_data_v3/default/morning.html?para=2"},

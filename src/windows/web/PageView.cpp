@@ -14,26 +14,29 @@ namespace {
 // goes away again.
 class CatcherPage final : public QWebEnginePage {
  public:
-  CatcherPage(WebHost& host, QObject* parent) : QWebEnginePage(&host.Profile(), parent), host_(host) {}
+  CatcherPage(WebHost& host, std::function<void(const QUrl&)> catchLink, QObject* parent)
+      : QWebEnginePage(&host.Profile(), parent), catchLink_(std::move(catchLink)) {}
 
  protected:
   bool acceptNavigationRequest(const QUrl& url, NavigationType, bool isMainFrame) override {
     if (isMainFrame && !caught_) {
       caught_ = true;
-      host_.CatchLink(url);
+      catchLink_(url);
       deleteLater();
     }
     return false;
   }
 
  private:
-  WebHost& host_;
+  std::function<void(const QUrl&)> catchLink_;
   bool caught_ = false;
 };
 
 class HostedPage final : public QWebEnginePage {
  public:
-  HostedPage(WebHost& host, QObject* parent) : QWebEnginePage(&host.Profile(), parent), host_(host) {
+  // `newWindow` is the view's own handler of new windows (empty: the host's catcher).
+  HostedPage(WebHost& host, const std::function<void(const QUrl&)>& newWindow, QObject* parent)
+      : QWebEnginePage(&host.Profile(), parent), host_(host), newWindow_(newWindow) {
     settings()->setAttribute(QWebEngineSettings::ShowScrollBars, false);
     settings()->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, true);
     settings()->setAttribute(QWebEngineSettings::PluginsEnabled, false);
@@ -41,7 +44,10 @@ class HostedPage final : public QWebEnginePage {
   }
 
  protected:
-  QWebEnginePage* createWindow(WebWindowType) override { return new CatcherPage(host_, this); }
+  QWebEnginePage* createWindow(WebWindowType) override {
+    if (newWindow_) return new CatcherPage(host_, newWindow_, this);
+    return new CatcherPage(host_, [host = &host_](const QUrl& url) { host->CatchLink(url); }, this);
+  }
 
   bool acceptNavigationRequest(const QUrl& url, NavigationType, bool isMainFrame) override {
     if (StaysInPage(url)) return true;
@@ -51,6 +57,7 @@ class HostedPage final : public QWebEnginePage {
 
  private:
   WebHost& host_;
+  const std::function<void(const QUrl&)>& newWindow_;
 };
 
 // The browser's own keys: reload, history, new window, find, print, zoom.
@@ -86,7 +93,7 @@ bool IsBrowserKey(const QKeyEvent& key) {
 
 PageView::PageView(WebHost& host, QWidget* parent) : QWebEngineView(parent), host_(host) {
   setContextMenuPolicy(Qt::NoContextMenu);
-  setPage(new HostedPage(host_, this));
+  setPage(new HostedPage(host_, newWindow_, this));
 }
 
 void PageView::Navigate(const std::string& address) {
