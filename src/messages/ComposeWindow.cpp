@@ -223,7 +223,9 @@ bool ComposeWindow::FilterEdit(QEvent* event) {
   switch (event->type()) {
     case QEvent::KeyPress: {
       const auto& key = *static_cast<QKeyEvent*>(event);
-      if (key.modifiers() & Qt::ControlModifier) {
+      // The Control key itself counts as pressed while it is down (the
+      // event's modifiers leave out the key being pressed).
+      if ((key.modifiers() & Qt::ControlModifier) || key.key() == Qt::Key_Control) {
         input = EditInput::KeyWithControl;
       } else if (key.key() == Qt::Key_Insert) {
         input = EditInput::InsertKey;
