@@ -203,6 +203,9 @@ void PlaybackController::StartOnDemand(const std::string& address, double durati
   if (address.empty()) return;
   S().vodDurationSeconds = durationSeconds;
   onDemandName_ = name;
+  // The progress of the medium played before would read the new one's
+  // position 0 as its end: it starts again when the new one plays.
+  timers_.Stop(kTimerVodProgress);
   // The on-demand controls: seek sliders at 0 and enabled, the pause face.
   view_.SetSeekSliders(0, true);
   S().onDemand = true;
@@ -242,6 +245,8 @@ bool PlaybackController::StartCurrentChannel(int channel, bool showRefusal) {
 void PlaybackController::RunChannelChange(int n, bool notPlaying) {
   if (n < 0 || n > kOnDemandChannel) return;
   const bool onDemand = n == kOnDemandChannel;
+  // On-demand progress belongs to the on-demand slot.
+  if (!onDemand) timers_.Stop(kTimerVodProgress);
   view_.SetSeekSliders(0, onDemand);
   if (onDemand) player_.SetCurrentPosition(0);
   S().onDemand = onDemand;

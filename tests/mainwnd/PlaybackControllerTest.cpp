@@ -432,10 +432,28 @@ TEST_F(PlaybackControllerTest, OnDemandLinkPlaysOnTheSlotWithoutAChannelRequest)
   EXPECT_FALSE(logic.State().onDemand);
   EXPECT_FALSE(view.pauseFace);
 
-  // Any channel button goes back to live playback.
+  // Any channel button goes back to live playback, and the on-demand
+  // progress stops with it.
+  launcher.CatchLink("mms://vod/aod/ch3.mp3");
+  timers.Advance(100);
+  player.position = 4;
+  player.events_.playStateChange(kPlayStatePlaying);
+  ASSERT_TRUE(timers.IsActive(kTimerVodProgress));
   Click(5);
   EXPECT_EQ(log.Count("channelInfo 6 1"), 1);
   EXPECT_EQ(logic.State().currentChannel, 5);
+  EXPECT_FALSE(timers.IsActive(kTimerVodProgress));
+
+  // A new medium while the last one's progress still runs: its position 0
+  // before it plays is not taken for the end of the new one.
+  launcher.CatchLink("mms://vod/aod/ch4.mp3");
+  timers.Advance(100);
+  player.events_.playStateChange(kPlayStatePlaying);
+  launcher.CatchLink("mms://vod/aod/ch5.mp3");
+  player.position = 0;
+  timers.Advance(1000);
+  EXPECT_TRUE(logic.State().onDemand);
+  EXPECT_EQ(view.title, "QIV Brio v3 - [AOD]ch5.mp3");
 }
 
 TEST_F(PlaybackControllerTest, MediaHandedOverDuringAProbeIsProbedAfterItAndWins) {
