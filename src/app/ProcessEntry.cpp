@@ -13,6 +13,7 @@
 #include "mainwnd/MainWindowLogic.h"
 #include "mainwnd/TrayMenu.h"
 #include "mainwnd/WindowModes.h"
+#include "messages/MessageWindows.h"
 #include "mainwnd/OnDemand.h"
 #include "mainwnd/PlaybackController.h"
 #include "net/DesktopLaunchers.h"
@@ -212,7 +213,7 @@ std::vector<std::string> StaffIds(const std::filesystem::path& iniFile) {
 // Everything the running player owns, made in dependency order. Some parts
 // hold references to parts made after them; none uses them before the
 // start-up runs.
-class Player final : private FocusActions, private FeaturePort, private OptionsHost {
+class Player final : private FocusActions, private FeaturePort, private OptionsHost, private messages::MessageHost {
  public:
   explicit Player(bool gadgetStart)
       : registry_(ConfigDir()),
@@ -252,6 +253,7 @@ class Player final : private FocusActions, private FeaturePort, private OptionsH
     window_.SetModes(&modes_);
     window_.SetSkinAppliedHandler([this] {
       playback_.RefreshProgramme();
+      if (messages_) messages_->SkinChanged(MessageSkinNow());
       // The contents window takes the new skin's pictures and places.
       if (contents_) {
         const bool shown = contents_->isVisible();
@@ -261,7 +263,12 @@ class Player final : private FocusActions, private FeaturePort, private OptionsH
     });
     // Without a programme the song list has nothing to show: it goes, and
     // comes back with the next programme when the window shows the normal layout.
+    window_.SetComposeHandlers({[this] { OpenCompose(); },
+                                [this] {
+                                  if (messages_) messages_->SendComposed();
+                                }});
     window_.SetProgrammeHandler([this](bool onAir) {
+      if (messages_) messages_->ProgrammeRefreshed();
       if (!onAir) {
         if (songList_ && songList_->isVisible()) {
           songList_->hide();
@@ -276,6 +283,7 @@ class Player final : private FocusActions, private FeaturePort, private OptionsH
     });
     window_.SetGeometryHandler([this] {
       if (contents_) contents_->FollowMain();
+      if (messages_) messages_->MainWindowMoved();
     });
     // Hidden to the tray, the companion windows go with the window; shown
     // again, the contents come back, the song list only in the normal layout.
@@ -284,6 +292,7 @@ class Player final : private FocusActions, private FeaturePort, private OptionsH
                                                         songList_ && songList_->isVisible()};
                                     if (contents_) contents_->hide();
                                     if (songList_) songList_->hide();
+                                    if (messages_) messages_->SetShown(false);
                                   },
                                   [this](bool normalLayout) {
                                     if (contents_ && companionsShown_.contents) {
@@ -291,6 +300,7 @@ class Player final : private FocusActions, private FeaturePort, private OptionsH
                                       contents_->FollowMain();
                                     }
                                     if (songList_ && companionsShown_.songList && normalLayout) songList_->show();
+                                    if (messages_) messages_->SetShown(normalLayout);
                                   }});
     contentView_ = std::make_unique<web::PageView>(webHost_, &window_);
     contentView_->hide();
@@ -310,6 +320,8 @@ class Player final : private FocusActions, private FeaturePort, private OptionsH
       } else {
         skins_.ShapeSmall(false);
       }
+      // The message windows belong to the normal layout.
+      if (messages_) messages_->SetShown(normal && logic_.State().visible);
     });
     const bool korean = UserLanguageIsKorean();
     window_.SetChannelNames([korean](int channel) {
@@ -423,7 +435,50 @@ class Player final : private FocusActions, private FeaturePort, private OptionsH
     net_.OpenMemberPage(channel == 1 ? "pira2" : channel == 3 ? "pira1" : "pira");
   }
   void OpenBoard() override { net_.OpenMemberPage("wbbs"); }
-  void OpenCompose() override {}  // the compose window comes with the listener messages
+  void OpenCompose() override {
+    Messages().OpenCompose();
+    logic_.State().composeOpen = true;
+  }
+
+  // The message windows, made with the active skin at their first use.
+  messages::MessageWindows& Messages() {
+    if (!messages_) {
+      messages_ = std::make_unique<messages::MessageWindows>(
+          messages::MessageWindows::Parts{webHost_, *this, *boardTransport_, serverConfig_, boxes_, MessageSkinNow()});
+    }
+    return *messages_;
+  }
+  messages::MessageSkin MessageSkinNow() const {
+    const Skin* skin = skins_.Current();
+    return skin ? messages::MessageSkin{skin->folder, skin->name + ".ini", UserLanguageIsKorean()}
+                : messages::MessageSkin{{}, {}, UserLanguageIsKorean()};
+  }
+
+  // messages::MessageHost: what the message windows ask of the main window.
+  std::optional<std::string> ProgrammeKeyNow() const override {
+    net::ScheduleEntry entry;
+    if (!net_.ProgrammeNow(entry)) return std::nullopt;
+    return entry.key;
+  }
+  bool OnDemandMode() const override { return logic_.State().currentChannel == mainwnd::kOnDemandChannel; }
+  bool Blocked() const override { return false; }
+  bool ChannelPopupOpen() const override { return false; }
+  void CloseChannelPopup() override {}
+  bool MenuDialogOpen() const override { return false; }
+  std::string UserId() const override { return logic_.CurrentSettings().id; }
+  std::string DisplayName() const override { return account_.DisplayName(); }
+  std::string ProgrammePageAddress() const override { return net_.ProgrammePageAddress(); }
+  void ShowProgrammePage(const std::string& address) override { window_.ShowProgrammePage(address); }
+  void OpenMemberPage(const std::string& move) override { net_.OpenMemberPage(move); }
+  QRect MainWindowRect() const override { return window_.frameGeometry(); }
+  bool SmallLayout() const override { return logic_.State().big == 0; }
+  void MoveMainWindow(QPoint topLeft) override { window_.move(topLeft); }
+  void RedrawTextDisplays() override {
+    window_.RestartTextDisplays();
+    // A message window closed: whether the compose window is still there is
+    // known once its close has run.
+    QTimer::singleShot(0, &window_, [this] { logic_.State().composeOpen = messages_ && messages_->ComposeOpen(); });
+  }
   // The contents window, docked to the main window with the active skin's
   // pictures; its programme links come back through the link catcher.
   void OpenContents() override {
@@ -608,6 +663,10 @@ class Player final : private FocusActions, private FeaturePort, private OptionsH
   std::string pendingMedia_;
   PlayerMpris mprisHost_{logic_, playback_, mainPlayer_, window_, UserLanguageIsKorean()};
   MprisService mpris_{mprisHost_};
+  // Made after the server configuration they use; the message windows go
+  // first at the end.
+  std::unique_ptr<net::HttpTransport> boardTransport_ = net::MakeCurlTransport(serverConfig_);
+  std::unique_ptr<messages::MessageWindows> messages_;
 };
 
 // Hands a second start over to the running player: the medium it names (if

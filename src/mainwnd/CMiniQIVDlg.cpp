@@ -144,9 +144,13 @@ void CMiniQIVDlg::ShowPopupMenu() {
   menuOpen_ = false;
   if (chosen && commandHandler_) commandHandler_(chosen->data().toInt());
 }
-void CMiniQIVDlg::SendComposedMessage() {}
+void CMiniQIVDlg::SendComposedMessage() {
+  if (compose_.send) compose_.send();
+}
 void CMiniQIVDlg::RestartTextDisplays() {}
-void CMiniQIVDlg::OpenComposeWindow() {}
+void CMiniQIVDlg::OpenComposeWindow() {
+  if (compose_.open) compose_.open();
+}
 void CMiniQIVDlg::CloseBalloon() {
   QToolTip::hideText();
   ShowFocus(0);

@@ -47,6 +47,13 @@ class CMiniQIVDlg final : public QWidget,
     std::function<void(bool normalLayout)> show;
   };
   void SetCompanionHandlers(CompanionHandlers handlers) { companions_ = std::move(handlers); }
+  // The message window (owned elsewhere): reopened at start-up, and the
+  // send request of the main window's message.
+  struct ComposeHandlers {
+    std::function<void()> open;
+    std::function<void()> send;
+  };
+  void SetComposeHandlers(ComposeHandlers handlers) { compose_ = std::move(handlers); }
   // A new skin is in place (the programme's page and the companions follow).
   void SetSkinAppliedHandler(std::function<void()> handler) { skinAppliedHandler_ = std::move(handler); }
   // The window moved or changed its size (docked companions follow it).
@@ -204,6 +211,7 @@ class CMiniQIVDlg final : public QWidget,
   CompanionHandlers companions_;
   std::function<void()> skinAppliedHandler_;
   std::function<void(bool)> programmeHandler_;
+  ComposeHandlers compose_;
   void moveEvent(QMoveEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;

@@ -67,6 +67,7 @@ class MainWindowLogic {
   MainWindowState& State() { return state_; }
   const MainWindowState& State() const { return state_; }
   Settings& CurrentSettings() { return settings_; }
+  const Settings& CurrentSettings() const { return settings_; }
   ServerClock& Clock() { return clock_; }
   HourlyPresence& Presence() { return presence_; }
 

@@ -3,7 +3,8 @@
 # session bus of its own (run under dbus-run-session): a fresh settings
 # folder, the demo broadcaster, a login typed into the dialog, the skinned
 # window playing the stored channel, key "3", key "M" to the small layout
-# and back, MPRIS metadata, on-demand media from the contents window's page,
+# and back, MPRIS metadata, a message sent from the message window,
+# on-demand media from the contents window's page,
 # through MPRIS OpenUri and through a second start, Quit, and
 # what the settings file holds afterwards. Screenshots go to the screens
 # folder. Arguments: the program folder (dist), the screens folder.
@@ -141,6 +142,18 @@ shot contents.png "$contents"
 xdotool windowfocus --sync "$window"
 xdotool key 3
 wait_for 20 listening_on 3 || fail "channel 3 is not played again after key 3: $(stats)"
+
+step "message window: a message typed and sent reaches the board"
+xdotool mousemove --window "$window" 347 252 click 1   # the skin's write button
+compose=$(timeout 15 xdotool search --sync --onlyvisible --name '^QIV Brio - Message View$' | head -1)
+[ -n "$compose" ] || fail "no message window"
+xdotool mousemove --window "$compose" 150 60 click 1
+xdotool type --delay 20 "hello brio"
+xdotool mousemove --window "$compose" 84 126 click 1   # the skin's send button
+board_written() { stats | grep -q '"board_write":1'; }
+wait_for 10 board_written || fail "nothing written to the board: $(stats)"
+shot message_sent.png "$compose"
+xdotool windowfocus --sync "$compose"; xdotool key Escape
 
 step "key M: the small layout and back, then small again for the exit"
 height() { eval "$(xdotool getwindowgeometry --shell "$window")"; echo "$HEIGHT"; }
