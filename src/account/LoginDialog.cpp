@@ -57,13 +57,8 @@ LoginDialog::~LoginDialog() { timers_.SetHandler({}); }
 void LoginDialog::BuildControls(const std::filesystem::path& resourceDir, bool korean) {
   const std::string prefix = std::string("login_") + (korean ? "ko" : "en") + "_";
   background_ = Load(resourceDir / (prefix + "bg.bmp"));
-  if (background_.isNull()) {
-    // Without its picture the dialog still works, unshaped.
-    setFixedSize(kFallbackWidth, kFallbackHeight);
-  } else {
-    setFixedSize(background_.size());
-    if (const auto region = RegionFromBitmap(background_.toImage())) setMask(*region);
-  }
+  // Without its picture the dialog still works, unshaped.
+  ShapeWindowToPicture(*this, background_, {kFallbackWidth, kFallbackHeight});
 
   for (const ButtonPlace& place : kButtons) {
     auto* button = new skin::SkinButton(place.id, *this, nullptr, this);

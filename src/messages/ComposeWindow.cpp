@@ -80,13 +80,7 @@ void ComposeWindow::ApplySkin(const MessageSkin& skin) {
   boardRect_ = ReadRect(ini, kSection, "Explorer");
 
   background_ = LoadSkinPicture(skin_, "Msg_bg.bmp");
-  if (background_.isNull()) {
-    setFixedSize(kFallbackWidth, kFallbackHeight);
-    clearMask();
-  } else {
-    setFixedSize(background_.size());
-    if (const auto region = RegionFromBitmap(background_.toImage())) setMask(*region);
-  }
+  ShapeWindowToPicture(*this, background_, {kFallbackWidth, kFallbackHeight});
 
   const QRect closeAt = ReadRect(ini, kSection, "Close");
   const QPixmap closePicture = LoadSkinPicture(skin_, "Msg_close_N.bmp");

@@ -54,13 +54,7 @@ void MessageListWindow::ApplySkin(const MessageSkin& skin) {
   adjust_ = ReadAdjust(ini, kSection);
   pageRect_ = ReadRect(ini, kSection, "Explorer");
   background_ = LoadSkinPicture(skin_, "Msg_List_bg.bmp");
-  if (background_.isNull()) {
-    setFixedSize(kFallbackWidth, kFallbackHeight);
-    clearMask();
-  } else {
-    setFixedSize(background_.size());
-    if (const auto region = RegionFromBitmap(background_.toImage())) setMask(*region);
-  }
+  ShapeWindowToPicture(*this, background_, {kFallbackWidth, kFallbackHeight});
   const QRect closeAt = ReadRect(ini, kSection, "Close");
   const QPixmap picture = LoadSkinPicture(skin_, "MsgList_close_N.bmp");
   close_->SetBitmaps(picture, picture, picture, closeAt.x(), closeAt.y(), 1, false, true);

@@ -1,6 +1,7 @@
 #include "skin/Region.h"
 
 #include <QTransform>
+#include <QWidget>
 
 #include <vector>
 
@@ -60,6 +61,16 @@ std::optional<QRegion> RegionFromBitmap(const QImage& image, QRgb key) {
   });
   batch.FlushInto(result);
   return result;
+}
+
+void ShapeWindowToPicture(QWidget& window, const QPixmap& picture, QSize fallback) {
+  if (picture.isNull()) {
+    window.setFixedSize(fallback);
+    window.clearMask();
+    return;
+  }
+  window.setFixedSize(picture.size());
+  if (const auto region = RegionFromBitmap(picture.toImage())) window.setMask(*region);
 }
 
 QRegion ScaleRegion(const QRegion& region, int scale) {

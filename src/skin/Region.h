@@ -5,11 +5,14 @@
 #pragma once
 
 #include <QImage>
+#include <QPixmap>
 #include <QRect>
 #include <QRegion>
 
 #include <functional>
 #include <optional>
+
+class QWidget;
 
 namespace brio {
 
@@ -23,6 +26,11 @@ void ForEachOpaqueRun(const QImage& image, QRgb key, const std::function<void(co
 
 // None for a missing (null) picture; an empty region when every pixel is the key.
 std::optional<QRegion> RegionFromBitmap(const QImage& image, QRgb key = kColourKey);
+
+// A window drawn from a background picture takes the picture's size and its
+// shape without the key colour; without a picture it keeps `fallback` and no
+// shape, so it still works.
+void ShapeWindowToPicture(QWidget& window, const QPixmap& picture, QSize fallback);
 
 // A region in skin pixels at a whole-number scale.
 QRegion ScaleRegion(const QRegion& region, int scale);

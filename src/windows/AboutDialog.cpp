@@ -42,12 +42,8 @@ AboutDialog::AboutDialog(Setup setup, QWidget* owner) : QDialog(owner, Qt::Windo
   const bool korean = setup.parts.korean;
   setWindowTitle(QString::fromUtf8(korean ? "브리오 정보" : "About Brio"));
   background_ = QPixmap(QString::fromStdString((setup.resourceDir / (korean ? "about_ko_bg.bmp" : "about_en_bg.bmp")).string()));
-  if (background_.isNull()) {
-    setFixedSize(kFallbackSize);
-  } else {
-    setFixedSize(background_.size());
-    if (const auto region = RegionFromBitmap(background_.toImage())) setMask(*region);
-  }
+  // Without its picture the dialog still works, unshaped.
+  ShapeWindowToPicture(*this, background_, kFallbackSize);
   move(CentreOnWorkArea(setup.workArea.value_or(WorkAreaOf(owner)), size()));
   setMouseTracking(true);
 

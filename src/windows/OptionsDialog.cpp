@@ -55,13 +55,8 @@ OptionsDialog::~OptionsDialog() = default;
 void OptionsDialog::BuildControls(const std::filesystem::path& resourceDir, bool korean) {
   const std::string prefix = std::string("options_") + (korean ? "ko" : "en") + "_";
   background_ = Load(resourceDir / (prefix + "bg.bmp"));
-  if (background_.isNull()) {
-    // Without its picture the dialog still works, unshaped.
-    setFixedSize(kFallbackSize);
-  } else {
-    setFixedSize(background_.size());
-    if (const auto region = RegionFromBitmap(background_.toImage())) setMask(*region);
-  }
+  // Without its picture the dialog still works, unshaped.
+  ShapeWindowToPicture(*this, background_, kFallbackSize);
 
   for (const Pictures& p : kPictures) {
     auto* button = new skin::SkinButton(p.id, *this, nullptr, this);

@@ -42,12 +42,7 @@ ContentsWindow::ContentsWindow(WebHost& host, ContentsSkin skin, std::function<Q
   pageRect_ = QRect(key("Explorer_X"), key("Explorer_Y"), key("Explorer_CX"), key("Explorer_CY"));
 
   background_ = LoadFrom(skin.folder, "Contents_bg.bmp");
-  if (background_.isNull()) {
-    setFixedSize(kFallbackWidth, kFallbackHeight);
-  } else {
-    setFixedSize(background_.size());
-    if (const auto region = RegionFromBitmap(background_.toImage())) setMask(*region);
-  }
+  ShapeWindowToPicture(*this, background_, {kFallbackWidth, kFallbackHeight});
 
   auto* close = new skin::SkinButton(kCloseButton, *this, nullptr, this);
   const QPixmap picture = LoadFrom(skin.folder, "Contents_close_N.bmp");

@@ -26,12 +26,7 @@ SongListWindow::SongListWindow(WebHost& host, const std::filesystem::path& resou
   setWindowTitle(QString::fromUtf8(kSongListCaption));
   const std::string prefix = std::string("songlist_") + (korean ? "ko" : "en") + "_";
   background_ = Load(resourceDir / (prefix + "bg.bmp"));
-  if (background_.isNull()) {
-    setFixedSize(kFallbackWidth, kFallbackHeight);
-  } else {
-    setFixedSize(background_.size());
-    if (const auto region = RegionFromBitmap(background_.toImage())) setMask(*region);
-  }
+  ShapeWindowToPicture(*this, background_, {kFallbackWidth, kFallbackHeight});
   // Centred on the work area.
   if (const QScreen* screen = QGuiApplication::primaryScreen()) {
     const QRect area = screen->availableGeometry();
