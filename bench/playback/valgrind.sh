@@ -4,6 +4,7 @@
 # demo broadcaster first. Memory that the libraries keep for the whole process
 # is listed, with its owners, in valgrind.supp next to this script.
 # Usage: bench/playback/valgrind.sh [build folder] [--switches N]
+# BRIO_VALGRIND_LOG=<file> keeps valgrind's whole report there.
 # Prints valgrind_errors (invalid accesses and leaks, definite or possible),
 # definitely_lost_bytes and the number of switches; exits 1 when an error or a
 # leak was found (valgrind's full report is printed then).
@@ -44,6 +45,7 @@ status=0
 valgrind --leak-check=full --show-leak-kinds=definite,possible --errors-for-leak-kinds=definite,possible \
   --suppressions="$here/valgrind.supp" --num-callers=40 --error-exitcode=3 --log-file="$work/valgrind.log" \
   "$bench" --median "$switches" --rss 0 --warmup 0 >"$work/switch.out" 2>"$work/switch.err" || status=$?
+[ -n "${BRIO_VALGRIND_LOG:-}" ] && cp "$work/valgrind.log" "$BRIO_VALGRIND_LOG"
 
 errors="$(sed -n 's/.*ERROR SUMMARY: \([0-9]*\) errors.*/\1/p' "$work/valgrind.log" | tail -1)"
 lost="$(sed -n 's/.*definitely lost: \([0-9,]*\) bytes.*/\1/p' "$work/valgrind.log" | tail -1 | tr -d ,)"

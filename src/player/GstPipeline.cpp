@@ -3,6 +3,7 @@
 #include <gst/audio/streamvolume.h>
 
 #include <cstdlib>
+#include <thread>
 #include <string_view>
 
 namespace brio::player {
@@ -49,8 +50,12 @@ bool MayHaveAudio(GstStreamCollection* collection) {
 
 }  // namespace
 
-// One stream's pipeline; torn down in order: bus watch, NULL state (no
-// streaming thread runs after it), sink probe, references.
+// One stream's pipeline; torn down in order: bus watch, sink probe, then the
+// NULL state and the references in a thread of its own. Taking a pipeline
+// that is still starting to NULL can wait for ever: its streaming thread
+// waits on playbin inside a signal while the state change waits on the
+// streaming thread (GStreamer 1.22). The player never waits for it; such a
+// pipeline is left to itself.
 struct GstPipeline::Stream {
   ElementPtr playbin;
   BusPtr bus;
@@ -65,8 +70,10 @@ struct GstPipeline::Stream {
   ~Stream() {
     if (!playbin) return;
     if (watching) gst_bus_remove_watch(bus.get());
-    gst_element_set_state(playbin.get(), GST_STATE_NULL);
     if (probe != 0) gst_pad_remove_probe(sinkPad.get(), probe);
+    std::thread([playbin = std::move(playbin), bus = std::move(bus), sink = std::move(sink),
+                 pad = std::move(sinkPad)] { gst_element_set_state(playbin.get(), GST_STATE_NULL); })
+        .detach();
   }
 };
 
