@@ -27,7 +27,7 @@ class SkinButton;
 
 namespace brio::messages {
 
-class ComposeWindow final : public QWidget, private skin::OwnerMessages, private ComposeView {
+class ComposeWindow final : public QWidget, private skin::ButtonOwner, private ComposeView {
   Q_OBJECT
  public:
   static constexpr int kCloseButton = 1008;
@@ -77,11 +77,8 @@ class ComposeWindow final : public QWidget, private skin::OwnerMessages, private
   void mouseMoveEvent(QMouseEvent* event) override;
 
  private:
-  // skin::OwnerMessages: the buttons.
+  // skin::ButtonOwner: the buttons.
   void Command(int controlId) override;
-  void Post(int, std::intptr_t, std::intptr_t) override {}
-  void StartTimer(int, int) override {}
-  void StopTimer(int) override {}
   // ComposeView: the edit.
   std::string Text() const override;
   void SetText(const std::string& utf8) override;

@@ -34,7 +34,7 @@ struct ComposeFrame {
   bool docked = false;
 };
 
-class MessageListWindow final : public QWidget, private skin::OwnerMessages {
+class MessageListWindow final : public QWidget, private skin::ButtonOwner {
   Q_OBJECT
  public:
   static constexpr int kCloseButton = 1008;
@@ -73,11 +73,8 @@ class MessageListWindow final : public QWidget, private skin::OwnerMessages {
   void mouseMoveEvent(QMouseEvent* event) override;
 
  private:
-  // skin::OwnerMessages: the close button.
+  // skin::ButtonOwner: the close button.
   void Command(int controlId) override;
-  void Post(int, std::intptr_t, std::intptr_t) override {}
-  void StartTimer(int, int) override {}
-  void StopTimer(int) override {}
 
   bool FilterInput(QObject* receiver, QEvent* event);
   void Park();

@@ -24,7 +24,7 @@ class SkinButton;
 
 namespace brio {
 
-class OptionsDialog final : public QDialog, public OptionsView, private skin::OwnerMessages {
+class OptionsDialog final : public QDialog, public OptionsView, private skin::ButtonOwner {
   Q_OBJECT
  public:
   struct Setup {
@@ -58,11 +58,8 @@ class OptionsDialog final : public QDialog, public OptionsView, private skin::Ow
   void reject() override;
 
  private:
-  // skin::OwnerMessages
+  // skin::ButtonOwner
   void Command(int controlId) override;
-  void Post(int, std::intptr_t, std::intptr_t) override {}
-  void StartTimer(int, int) override {}
-  void StopTimer(int) override {}
 
   void BuildControls(const std::filesystem::path& resourceDir, bool korean);
 

@@ -24,6 +24,15 @@ class OwnerMessages {
   virtual void StopTimer(int id) = 0;
 };
 
+// An owner of push buttons only: a click is its command; it has no posted
+// messages and no timers for its controls.
+class ButtonOwner : public OwnerMessages {
+ public:
+  void Post(int, std::intptr_t, std::intptr_t) override {}
+  void StartTimer(int, int) override {}
+  void StopTimer(int) override {}
+};
+
 // Program-wide flags the controls read.
 class UiFlags {
  public:

@@ -26,7 +26,7 @@ struct ContentsSkin {
   bool korean = true;
 };
 
-class ContentsWindow final : public QWidget, private skin::OwnerMessages {
+class ContentsWindow final : public QWidget, private skin::ButtonOwner {
   Q_OBJECT
  public:
   static constexpr int kCloseButton = 1008;
@@ -54,11 +54,8 @@ class ContentsWindow final : public QWidget, private skin::OwnerMessages {
   void mouseMoveEvent(QMouseEvent* event) override;
 
  private:
-  // skin::OwnerMessages: the close button.
+  // skin::ButtonOwner: the close button.
   void Command(int controlId) override;
-  void Post(int, std::intptr_t, std::intptr_t) override {}
-  void StartTimer(int, int) override {}
-  void StopTimer(int) override {}
   QRect WorkArea() const;
 
   std::function<QRect()> mainWindow_;

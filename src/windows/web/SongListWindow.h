@@ -18,7 +18,7 @@ namespace brio::web {
 
 inline constexpr char kSongListCaption[] = "QIV Brio - Song List";
 
-class SongListWindow final : public QWidget, private skin::OwnerMessages {
+class SongListWindow final : public QWidget, private skin::ButtonOwner {
   Q_OBJECT
  public:
   static constexpr int kCloseButton = 1;
@@ -42,11 +42,8 @@ class SongListWindow final : public QWidget, private skin::OwnerMessages {
   void mouseMoveEvent(QMouseEvent* event) override;
 
  private:
-  // skin::OwnerMessages: the close button.
+  // skin::ButtonOwner: the close button.
   void Command(int controlId) override;
-  void Post(int, std::intptr_t, std::intptr_t) override {}
-  void StartTimer(int, int) override {}
-  void StopTimer(int) override {}
   void Close();
 
   QPixmap background_;
